@@ -1,0 +1,27 @@
+# Third-party libraries, as interface targets:
+#   cdstart_jpeg         libjpeg (libjpeg-turbo): the system's on Linux, a static build for Windows
+#   cdstart_native_deps  what the operating system's services need
+#   cdstart_gui_deps     what the GUI back-end needs
+add_library(cdstart_jpeg INTERFACE)
+add_library(cdstart_native_deps INTERFACE)
+add_library(cdstart_gui_deps INTERFACE)
+
+if(WIN32)
+  # scripts/build makes a static libjpeg-turbo for the target and passes its prefix.
+  if(NOT CDSTART_JPEG_ROOT)
+    message(FATAL_ERROR "CDSTART_JPEG_ROOT is not set: build Windows targets with scripts/build")
+  endif()
+  target_include_directories(cdstart_jpeg INTERFACE ${CDSTART_JPEG_ROOT}/include)
+  target_link_libraries(cdstart_jpeg INTERFACE ${CDSTART_JPEG_ROOT}/lib/libjpeg.a)
+  target_link_libraries(cdstart_native_deps INTERFACE shell32 advapi32 version user32 gdi32 kernel32)
+  target_link_options(cdstart_native_deps INTERFACE -static -static-libgcc -static-libstdc++)
+else()
+  find_package(PkgConfig REQUIRED)
+  find_package(JPEG REQUIRED)
+  target_link_libraries(cdstart_jpeg INTERFACE JPEG::JPEG)
+  pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
+  target_link_libraries(cdstart_native_deps INTERFACE PkgConfig::GIO)
+  find_package(X11 REQUIRED)
+  pkg_check_modules(XFT REQUIRED IMPORTED_TARGET xft fontconfig)
+  target_link_libraries(cdstart_gui_deps INTERFACE X11::X11 PkgConfig::XFT)
+endif()

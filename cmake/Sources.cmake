@@ -1,0 +1,18 @@
+# cdstart_sources(VAR dir...): the C++ sources of the folders, tests left out. A folder set that
+# holds no source yet gives one empty file, so its library can still be made.
+function(cdstart_sources var)
+  set(result)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(FILTER found EXCLUDE REGEX "_test\\.cpp$")
+    list(APPEND result ${found})
+  endforeach()
+  if(NOT result)
+    set(empty ${CMAKE_BINARY_DIR}/generated/empty.cpp)
+    if(NOT EXISTS ${empty})
+      file(WRITE ${empty} "")
+    endif()
+    set(result ${empty})
+  endif()
+  set(${var} ${result} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,400 @@
+#include "mainmenu/MainForm.h"
+
+#include "assets/Assets.h"
+#include "config/Settings.h"
+#include "config/StartupPaths.h"
+#include "launch/NeedfulThings.h"
+#include "launch/Val.h"
+#include "mainmenu/MainLayout.h"
+#include "platform/System.h"
+#include "submenu/Viewer.h"
+#include "sysinfo/About.h"
+
+using namespace vcl;
+using mainmenu::EscapeAmpersand;
+
+std::unique_ptr<TMain> Main;
+
+namespace {
+
+TFont MakeFont(const char* name, int size, bool bold, TColor color) {
+  TFont f;
+  f.Name = name;
+  f.Size = size;
+  f.Bold = bold;
+  f.Color = color;
+  return f;
+}
+
+const TFont kEntryFont = MakeFont("MS Sans Serif", 13, true, clWindowText);
+
+void LoadBlob(TPicture& picture, assets::Blob blob) { picture.LoadFromJpegData(blob.data, blob.size); }
+
+void LoadMarker(TImage* image) {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  assets::ArrowMarker(w, h, rgb);
+  image->Picture().Assign(w, h, std::move(rgb));
+}
+
+// A label as the form designer leaves it: font and flags first, then its design caption
+// (which sizes it), then the place and size the design gives.
+TLabel* MakeLabel(TForm& form, int left, int top, int width, int height, const TFont& font,
+                  const std::string& caption, bool transparent, TColor color = clBtnFace) {
+  TLabel* l = form.Make<TLabel>();
+  l->SetFont(font);
+  l->SetTransparent(transparent);
+  l->SetColor(color);
+  l->SetCaption(caption);
+  l->SetBounds(left, top, width, height);
+  return l;
+}
+
+TImage* MakeImage(TForm& form, int left, int top, int width, int height) {
+  TImage* i = form.Make<TImage>();
+  i->SetBounds(left, top, width, height);
+  return i;
+}
+
+TBevel* MakeFrame(TForm& form, int left, int top, int width, int height) {
+  TBevel* b = form.Make<TBevel>();
+  b->SetBounds(left, top, width, height);
+  return b;
+}
+
+void SetShown(TControl* c, mainmenu::FrameState s) {
+  if (s == mainmenu::FrameState::Shown) c->Show();
+  if (s == mainmenu::FrameState::Hidden) c->Hide();
+}
+
+}  // namespace
+
+TMain::TMain() {
+  SetCaption(Application.Title());
+  SetBorderStyle(TBorderStyle::bsNone);
+  SetPosition(TPosition::poScreenCenter);
+  SetColor(clBtnFace);
+  SetFont(MakeFont("MS Sans Serif", 13, false, clWindowText));
+  SetClientWidth(584);
+  SetClientHeight(422);
+  {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    assets::IconPixels(w, h, rgb);
+    Icon().Assign(w, h, std::move(rgb));
+  }
+
+  imgXtra = MakeImage(*this, 472, 432, 20, 20);
+  imgZEMPA = MakeImage(*this, 448, 432, 20, 20);
+  LoadBlob(imgZEMPA->Picture(), assets::ZempaPicture());
+  imgPovane = MakeImage(*this, 424, 432, 20, 20);
+  LoadBlob(imgPovane->Picture(), assets::PovanePicture());
+  imgMeldor = MakeImage(*this, 400, 432, 20, 20);
+  LoadBlob(imgMeldor->Picture(), assets::MeldorPicture());
+  imgQUAREL = MakeImage(*this, 0, 0, 585, 425);
+  imgQUAREL->SetCenter(true);
+  LoadBlob(imgQUAREL->Picture(), assets::QuarelPicture());
+
+  auto makeCaption = [this](int top, const char* name) {
+    TLabel* l = Make<TLabel>();
+    l->SetFont(kEntryFont);
+    l->SetTransparent(true);
+    l->SetWordWrap(true);
+    l->SetCaption(name);
+    l->SetBounds(50, top, 203, 16);
+    return l;
+  };
+  lblButtonText1 = makeCaption(97, "lblButtonText1");
+  BevelButton1 = MakeFrame(*this, 26, 90, 245, 30);
+  lblX = MakeLabel(*this, 2, 432, 22, 16, Font(), "lblX", false);
+  lblY = MakeLabel(*this, 64, 432, 23, 16, Font(), "lblY", false);
+  BevelButtonClose = MakeFrame(*this, 502, 284, 80, 20);
+  lblVersionsnummer = Make<TLabel>();
+  lblVersionsnummer->SetAlignment(TAlignment::taRightJustify);
+  lblVersionsnummer->SetFont(MakeFont("Verdana", 9, false, cl3DDkShadow));
+  lblVersionsnummer->SetColor(clBtnHighlight);
+  lblVersionsnummer->SetCaption("lblVersionsnummer");
+  lblVersionsnummer->SetBounds(492, 406, 85, 12);
+  lblHotline = MakeLabel(*this, 304, 336, 51, 14, MakeFont("Arial", 11, true, clWindowText), "lblHotline", true);
+  lblInfo = MakeLabel(*this, 304, 318, 28, 14, MakeFont("Arial", 11, false, clNavy), "lblInfo", false, clWhite);
+  BevelButton2 = MakeFrame(*this, 26, 120, 245, 30);
+  BevelButton3 = MakeFrame(*this, 26, 150, 245, 30);
+  BevelButton4 = MakeFrame(*this, 26, 180, 245, 30);
+  BevelButton5 = MakeFrame(*this, 26, 210, 245, 30);
+  BevelButton6 = MakeFrame(*this, 26, 240, 245, 30);
+  BevelExtra1 = MakeFrame(*this, 26, 270, 245, 18);
+  for (int i = 0; i < 6; ++i) {
+    imgPfeil[i] = MakeImage(*this, 32, 100 + 30 * i, 10, 10);
+    LoadMarker(imgPfeil[i]);
+  }
+  imgExtra1 = MakeImage(*this, 32, 274, 10, 10);
+  LoadMarker(imgExtra1);
+  imgExtra2 = MakeImage(*this, 32, 292, 10, 10);
+  LoadMarker(imgExtra2);
+  lblButtonText2 = makeCaption(127, "lblButtonText2");
+  lblButtonText3 = makeCaption(157, "lblButtonText3");
+  lblButtonText4 = makeCaption(187, "lblButtonText4");
+  lblButtonText5 = makeCaption(217, "lblButtonText5");
+  lblButtonText6 = makeCaption(247, "lblButtonText6");
+  lblButtonExtra1 = makeCaption(271, "Demo-Versionen");
+  lblButtonExtra1->SetBounds(50, 271, 117, 16);
+  lblButtonExtra2 = makeCaption(289, "Zusatzsoftware");
+  lblButtonExtra2->SetBounds(50, 289, 104, 16);
+  BevelExtra2 = MakeFrame(*this, 26, 286, 245, 18);
+  const TFont title = MakeFont("MS Sans Serif", 21, true, clGray);
+  lblHeaderHigh = MakeLabel(*this, 20, 14, 136, 24, title, "lblHeaderHigh", true);
+  lblHeaderLow = MakeLabel(*this, 20, 40, 130, 24, title, "lblHeaderLow", true);
+  lblHeader = MakeLabel(*this, 20, 28, 92, 24, title, "lblHeader", true);
+  const TFont contact = MakeFont("MS Sans Serif", 11, false, clWindowText);
+  lblTel = MakeLabel(*this, 304, 352, 25, 13, contact, "lblTel", true);
+  lblVersion = MakeLabel(*this, 24, 70, 71, 16, MakeFont("MS Sans Serif", 13, true, clWhite), "lblVersion", true);
+  lblMail = MakeLabel(*this, 304, 368, 29, 13, contact, "lblMail", true);
+  lblDebugText1 = MakeLabel(*this, 2, 458, 3, 16, MakeFont("MS Sans Serif", 13, false, clBlue), "", false);
+  lblDebugText1->SetWordWrap(true);
+  lblDebugText1->SetBounds(2, 458, 3, 16);
+  lblDebugText2 = MakeLabel(*this, 1, 490, 3, 16, MakeFont("MS Sans Serif", 13, false, clMaroon), "", false);
+  lblDebugText2->SetWordWrap(true);
+  lblDebugText2->SetBounds(1, 490, 3, 16);
+  lblLizenz = Make<TLabel>();
+  lblLizenz->SetAlignment(TAlignment::taCenter);
+  lblLizenz->SetLayout(TTextLayout::tlCenter);
+  lblLizenz->SetFont(MakeFont("Arial", 11, false, clGray));
+  lblLizenz->SetColor(clWhite);
+  lblLizenz->SetCaption("Lizenzbedingungen");
+  lblLizenz->SetBounds(304, 385, 94, 14);
+  BevelButtonLizenz = MakeFrame(*this, 300, 383, 110, 20);
+  BevelButtonLizenz->SetShape(TBevelShape::bsSpacer);
+  InfoButton = Make<TButton>();
+  InfoButton->SetCaption("Info");
+  InfoButton->SetBounds(556, 432, 25, 25);
+  InfoButton->OnClick = [this] { InfoButtonClick(); };
+  Timer1 = MakeTimer();
+  Timer1->SetInterval(100);
+  Timer1->OnTimer = [this] { Timer1Timer(); };
+
+  frames_ = {BevelButton1, BevelButton2, BevelButton3, BevelButton4, BevelButton5, BevelButton6};
+  captions_ = {lblButtonText1, lblButtonText2, lblButtonText3, lblButtonText4, lblButtonText5, lblButtonText6};
+  OnCreate = [this] { FormCreate(); };
+}
+
+void TMain::FormCreate() {
+  HideFrames();
+  BevelButtonClose->Hide();
+  BevelButtonLizenz->Hide();
+  lblVersionsnummer->SetCaption(GetVersionText());
+  ReadSettings();
+  ArrangeEntries();
+  lblLizenz->SetLeft(305);
+  TFont plain = lblLizenz->Font();
+  plain.Underline = false;
+  lblLizenz->SetFont(plain);
+  if (!platform::FileExists(config::ProgramFolder() + "lizenz\\" + "lizenz.txt")) {
+    BevelButtonLizenz->Hide();
+    lblLizenz->Hide();
+  }
+}
+
+void TMain::ReadSettings() {
+  config::MainSettings& s = config::TheMainSettings();
+  config::ReadMainSettings(config::StartupIniPath(), s);
+
+  lblVersion->SetCaption(s.Version);
+  lblTel->SetCaption(s.Tel);
+  lblMail->SetCaption(s.Mail);
+  lblHotline->SetCaption(s.Hotline);
+
+  lblButtonExtra1->Hide();
+  lblButtonExtra2->Hide();
+  imgExtra1->Hide();
+  imgExtra2->Hide();
+  const bool demo = s.DemoSwitch == "on";
+  lblButtonExtra1->SetVisible(demo);
+  imgExtra1->SetVisible(demo);
+  const bool viewer = s.ViewerSwitch == "on";
+  lblButtonExtra2->SetVisible(viewer);
+  imgExtra2->SetVisible(viewer);
+
+  // The picture comes from the current working folder, not from beside the program.
+  if (s.Back == "custom") {
+    imgXtra->Picture().LoadFromFile("xtra.jpg");
+    imgXtra->PictureChanged();
+  }
+
+  for (TImage* img : {imgQUAREL, imgMeldor, imgPovane, imgZEMPA, imgXtra}) img->Hide();
+  TImage* brand = nullptr;
+  if (s.Back == "quarel" || s.Back.empty()) brand = imgQUAREL;
+  if (s.Back == "meldor") brand = imgMeldor;
+  if (s.Back == "povane") brand = imgPovane;
+  if (s.Back == "zempa") brand = imgZEMPA;
+  if (s.Back == "custom") brand = imgXtra;
+  if (brand) {
+    brand->SetBounds(0, 0, 585, 425);
+    brand->Show();
+  }
+
+  lblHeader->SetCaption(EscapeAmpersand(s.Header));
+  lblHeaderHigh->SetCaption(EscapeAmpersand(s.Header));
+  lblHeaderLow->SetCaption(EscapeAmpersand(s.Header2));
+  if (s.Header.empty()) {
+    if (s.Back == "quarel") lblHeader->SetCaption("QUAREL Praxisl\xF6sungen");
+    if (s.Back == "meldor") lblHeader->SetCaption("MELDOR Praxisl\xF6sungen");
+    if (s.Back == "povane") lblHeader->SetCaption("POVANE Praxisl\xF6sungen");
+    if (s.Back == "zempa") lblHeader->SetCaption("ZEMPA Praxisl\xF6sungen");
+  }
+  if (!s.Header2.empty()) {
+    lblHeader->Hide();
+    lblHeaderLow->Show();
+    if (lblHeaderHigh->Caption().empty()) lblHeaderHigh->Hide();
+  } else {
+    lblHeaderHigh->Hide();
+    lblHeaderLow->Hide();
+  }
+}
+
+void TMain::ArrangeEntries() {
+  const config::MainSettings& s = config::TheMainSettings();
+  if (auto n = mainmenu::ExactCount(s.Anzahl)) {
+    for (int i = 1; i <= 6; ++i) {
+      if (i <= *n) {
+        mainmenu::SlotPlace p = mainmenu::SlotPlaceFor(*n, i);
+        frames_[i - 1]->SetBounds(26, p.FrameTop, 245, p.FrameHeight);
+        imgPfeil[i - 1]->SetTop(p.MarkerTop);
+        captions_[i - 1]->SetTop(p.CaptionTop);
+        captions_[i - 1]->SetHeight(16);
+      } else {
+        frames_[i - 1]->Hide();
+        imgPfeil[i - 1]->Hide();
+        captions_[i - 1]->Hide();
+      }
+    }
+  }
+  for (TLabel* c : captions_) c->SetWidth(230);
+  for (int i = 0; i < 6; ++i) captions_[i]->SetCaption(EscapeAmpersand(s.Entries[i].Name));
+  const int v = launch::CountNumber(s.Anzahl);
+  const int shift = mainmenu::CaptionShift(s.Anzahl);
+  for (int i = 0; i < 6; ++i) {
+    TLabel* c = captions_[i];
+    c->SetWidth(230);
+    mainmenu::CaptionBox box = mainmenu::WrapCaption(i + 1, c->Top(), c->Height(), v, shift);
+    c->SetBounds(c->Left(), box.Top, c->Width(), box.Height);
+  }
+}
+
+void TMain::HideFrames() {
+  for (TBevel* f : frames_) f->Hide();
+  BevelExtra1->Hide();
+  BevelExtra2->Hide();
+}
+
+void TMain::Timer1Timer() {
+  const TPoint p = GetCursorPos();
+  const int x = p.x - Left();
+  const int y = p.y - Top();
+  lblX->SetCaption("X = " + std::to_string(x));
+  lblY->SetCaption("Y = " + std::to_string(y));
+
+  const config::MainSettings& s = config::TheMainSettings();
+  mainmenu::HoverInput in;
+  in.X = x;
+  in.Y = y;
+  in.CountText = s.Anzahl;
+  for (int i = 0; i < 6; ++i) in.HelpTexts[i] = s.Entries[i].Hilfstext;
+  in.DemoOn = s.DemoSwitch == "on";
+  in.ViewerOn = s.ViewerSwitch == "on";
+  in.LicenceVisible = lblLizenz->Visible();
+  const mainmenu::HoverResult r = mainmenu::TrackPointer(in);
+
+  for (int i = 0; i < 6; ++i) SetShown(frames_[i], r.Slots[i]);
+  SetShown(BevelExtra1, r.Demo);
+  SetShown(BevelExtra2, r.Viewer);
+  SetShown(BevelButtonClose, r.Close);
+  lblInfo->SetCaption(r.Info);
+  if (r.Licence != mainmenu::FrameState::Untouched) {
+    const bool over = r.Licence == mainmenu::FrameState::Shown;
+    SetShown(BevelButtonLizenz, r.Licence);
+    TFont f = lblLizenz->Font();
+    f.Underline = over;
+    f.Color = over ? clBlue : clGray;
+    lblLizenz->SetFont(f);
+    Screen.SetCursor(over ? TCursor::crHandPoint : TCursor::crDefault);
+  }
+}
+
+void TMain::InfoButtonClick() { AboutForm->ShowModal(); }
+
+void TMain::WndProc(TMessage& message) {
+  if (message.Msg == WM_LBUTTONDOWN) {
+    const config::MainSettings& s = config::TheMainSettings();
+    const std::string programFolder = config::ProgramFolder();
+    std::string folder;
+    std::string target;
+
+    for (int i = 0; i < 6; ++i) {
+      if (!frames_[i]->Visible()) continue;
+      launch::LaunchPlan plan = launch::MainWindowRule(programFolder, s.Entries[i].Pfad, s.Entries[i].Datei);
+      folder = plan.WorkingFolder;
+      target = plan.Target;
+      if (i == 0) lblDebugText1->SetCaption(folder);
+      if (launch::CheckTarget(target)) {
+        launch::LaunchTarget(target, plan.Parameters, folder, SW_SHOWNORMAL);
+      }
+      HideFrames();
+    }
+
+    if (BevelExtra1->Visible()) {
+      folder = programFolder + "demo\\";
+      target = folder + "setup.exe";
+      if (!platform::FileExists(target)) {
+        ShowMessage(
+            "Die Demosoftware befindet sich nicht im Verzeichnis Demo. Setzten Sie sich bitte mit "
+            "der Hotline in Verbindung.");
+      } else {
+        if (launch::CheckTarget(target)) {
+          launch::LaunchTarget(target, config::DebugMode() ? "-d" : "", folder, SW_SHOWNORMAL);
+        }
+        HideFrames();
+      }
+    }
+
+    if (BevelExtra2->Visible()) {
+      auto showSubMenu = [this](const char* name) {
+        lblInfo->Hide();
+        config::SetSubMenuFolder(name);
+        ViewerForm->ShowModal();
+        lblInfo->Show();
+      };
+      if (platform::FileExists(programFolder + "Viewer" + "\\viewer.ini")) {
+        showSubMenu("Viewer");
+      } else {
+        HideFrames();
+        if (platform::FileExists(programFolder + "Zusatzsoftware" + "\\viewer.ini")) {
+          showSubMenu("Zusatzsoftware");
+        } else {
+          ShowMessage(
+              "Die Zusatzsoftware befindet sich weder im Verzeichnis Viewer noch im Verzeichnis "
+              "Zusatzsoftware. Setzten Sie sich bitte mit der Hotline in Verbindung.");
+          HideFrames();
+        }
+      }
+      BevelButtonClose->Hide();
+      BevelButtonLizenz->Hide();
+    }
+
+    if (BevelButtonClose->Visible()) Close();
+
+    if (BevelButtonLizenz->Visible()) {
+      launch::LaunchPlan plan = launch::MainWindowRule(programFolder, "lizenz", "");
+      folder = plan.WorkingFolder;
+      lblDebugText1->SetCaption(folder);
+      target = folder + "lizenz.txt";
+      if (launch::CheckTarget(target)) launch::LaunchTarget(target, "", folder, SW_SHOWNORMAL);
+    }
+
+    lblDebugText1->SetCaption("Pfad ***  " + folder);
+    lblDebugText1->SetWidth(550);
+    lblDebugText2->SetCaption("Pfad mit Datei ***  " + target);
+    lblDebugText2->SetWidth(550);
+    HideFrames();
+  }
+  TForm::WndProc(message);
+}

@@ -1,0 +1,84 @@
+// What a back-end (x11, win32, headless) supplies to the portable framework of Vcl.h.
+// Exactly one back-end is linked into a program; it defines the functions declared here.
+// Nothing outside platform/ includes this header.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <memory>
+#include <string_view>
+
+#include "platform/Vcl.h"
+
+namespace vcl {
+
+struct TextSize {
+  int Width = 0;
+  int Height = 0;
+};
+
+// Text drawing flags of a label.
+struct TextFlags {
+  bool WordWrap = false;
+  bool ShowAccelChar = true;  // "&" marks a mnemonic, "&&" draws one "&"
+  TAlignment Alignment = TAlignment::taLeftJustify;
+  TTextLayout Layout = TTextLayout::tlTop;
+};
+
+// Drawing on one form. Coordinates are client pixels of the form; every call is clipped to the
+// area being repainted.
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+  virtual void FillRect(const TRect& r, TColor color) = 0;
+  // One-pixel lines: top and left edges in `topLeft`, bottom and right edges in `bottomRight`.
+  virtual void Frame3D(const TRect& r, TColor topLeft, TColor bottomRight) = 0;
+  virtual void DrawPicture(const TPicture& picture, int x, int y, const TRect& clip) = 0;
+  // Draws text into r (clipped to r) by the label rules: mnemonics, word wrap at blanks.
+  virtual void DrawText(const std::string& text, const TFont& font, const TRect& r,
+                        const TextFlags& flags) = 0;
+};
+
+// A form's window on the window system.
+class NativeWindow {
+ public:
+  virtual ~NativeWindow() = default;
+  virtual void SetBounds(int left, int top, int width, int height) = 0;
+  virtual void SetCaption(const std::string& caption) = 0;
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  virtual void Invalidate(const TRect& r) = 0;
+  virtual void SetEnabled(bool enabled) = 0;
+  virtual void BringToFront() = 0;
+};
+
+namespace backend {
+
+// Creates the window of a form (hidden), from its caption, border style, size and icon.
+std::unique_ptr<NativeWindow> CreateNativeWindow(TForm& form);
+
+// The size of a text drawn by the label rules: as one line when flags.WordWrap is false,
+// wrapped at blanks to `width` when true. An empty text measures as one line.
+TextSize MeasureText(const std::string& text, const TFont& font, int width,
+                     const TextFlags& flags);
+
+// Milliseconds on a monotonic clock.
+std::uint64_t Now();
+
+// Waits until an event arrives or the clock reaches `until`, and dispatches the waiting
+// events to the forms (DispatchMouseDown/Up, DispatchKey, Paint, Close). Returns at once if
+// events are waiting. Must not fire timers: the application does that.
+void WaitAndDispatch(std::uint64_t until);
+
+// Shows a message box (the application's ShowMessage) and returns when it is dismissed;
+// calls Application.FireDueTimers() while it waits, so timers keep firing.
+void MessageBox(const std::string& text, const std::string& title);
+
+void ApplyCursor(TCursor cursor);
+TPoint CursorPos();
+int ScreenWidth();
+int ScreenHeight();
+int ScreenBitsPerPixel();
+
+}  // namespace backend
+}  // namespace vcl

@@ -1,0 +1,66 @@
+// System services the logic uses besides windows: the command line and the program's own
+// file, files, the shell, the pause, the version resource and the facts of the information
+// dialog. Each back-end links one implementation: POSIX for x11 and headless (the headless one
+// can be overridden by tests through platform/headless/Headless.h), Win32 for win32.
+//
+// Paths are written as on Windows ("\" between folders). On Linux the file layer maps "\" to
+// "/" and, where the exact name is missing, matches each path component without regard to
+// letter case, as Windows would; `NativePath` gives the path it found (or would use).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// --- command line and the program's own file -------------------------------------------------
+// Called once from main() with the program's arguments.
+void SetCommandLine(int argc, char** argv);
+// Index 0: full path of the running executable, in Windows syntax; index 1 and on: the
+// arguments after the system's usual splitting; an empty string past the last one.
+std::string ParamStr(int index);
+int ParamCount();
+
+// --- files ------------------------------------------------------------------------------------
+// True when a file (not a folder) exists at the path.
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+// The path as the file system has it: on Linux "\" becomes "/" and each component is looked
+// up without regard to case where the exact name is missing. Unchanged on Windows.
+std::string NativePath(const std::string& path);
+
+enum class ReadStatus { Ok, Missing, Unreadable };
+// Reads a whole file. A folder, a missing file and an unreadable file are not Ok.
+ReadStatus ReadWholeFile(const std::string& path, std::string& bytes);
+// The system's description of the last failed open of `path` (for the picture loader's
+// "kann nicht geöffnet werden" message).
+std::string OpenErrorText(const std::string& path);
+// The current working folder, with its trailing separator, in Windows syntax.
+std::string CurrentFolder();
+
+// --- shell and pause --------------------------------------------------------------------------
+// True when the extension (with its full stop, as written) has a registered association;
+// the empty extension always succeeds.
+bool AssociationExists(const std::string& extension);
+// Opens a document or web address with its associated program or starts a program, with the
+// parameter text and working folder given; no owner window, the default verb. Returns the
+// shell's result: above 32 on success, else an error code (2 missing file, 3 missing folder,
+// 5 no access, 11 not a program that runs here, 31 no association).
+int ShellExecute(const std::string& file, const std::string& parameters,
+                 const std::string& directory, int showCommand);
+// Blocks the only thread for the given milliseconds.
+void Sleep(unsigned milliseconds);
+// Milliseconds since system start, as an unsigned 32-bit count.
+std::uint32_t GetTickCount();
+
+// --- version resource ---------------------------------------------------------------------------
+struct ProductVersion {
+  std::uint32_t MS = 0;  // high 16 bits: major, low 16 bits: minor
+  std::uint32_t LS = 0;  // high 16 bits: release, low 16 bits: build
+};
+// The product version of the running executable; nothing when it carries none.
+std::optional<ProductVersion> GetProductVersion();
+
+}  // namespace platform

@@ -1,0 +1,125 @@
+// Pictures: JPEG decoding through libjpeg with an error manager that returns to the loader
+// instead of ending the process.
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "platform/System.h"
+#include "platform/Vcl.h"
+
+namespace vcl {
+namespace {
+
+// Larger pictures are refused before any pixel memory is taken: a damaged or hostile header
+// can claim up to 65500 x 65500 pixels.
+constexpr long long kMaxPixels = 16LL * 1024 * 1024;
+constexpr unsigned kMaxSide = 16384;
+
+struct ErrorManager {
+  jpeg_error_mgr pub;
+  std::jmp_buf jump;
+  int code;
+};
+
+[[noreturn]] void OnError(j_common_ptr cinfo) {
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  err->code = err->pub.msg_code;
+  std::longjmp(err->jump, 1);
+}
+
+// A warning means damaged data (a truncated file, corrupt entropy data): refuse the picture
+// rather than show a half-grey one.
+void OnMessage(j_common_ptr cinfo, int level) {
+  if (level < 0) OnError(cinfo);
+}
+
+std::string ErrorText(int code) { return "JPEG-Fehler #" + std::to_string(code); }
+
+// Decodes into rgb; returns an empty string on success, else the error text.
+std::string Decode(const unsigned char* data, std::size_t size, int& width, int& height,
+                   std::vector<std::uint8_t>& rgb) {
+  if (size == 0) return ErrorText(JERR_INPUT_EMPTY);
+  jpeg_decompress_struct cinfo;
+  ErrorManager err;
+  cinfo.err = jpeg_std_error(&err.pub);
+  err.pub.error_exit = OnError;
+  err.pub.emit_message = OnMessage;
+  err.code = 0;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    rgb.clear();
+    return ErrorText(err.code);
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&cinfo, TRUE);
+  if (cinfo.image_width > kMaxSide || cinfo.image_height > kMaxSide ||
+      static_cast<long long>(cinfo.image_width) * cinfo.image_height > kMaxPixels) {
+    std::string text = "JPEG-Fehler: Bild zu gro\xDF (" + std::to_string(cinfo.image_width) +
+                       " x " + std::to_string(cinfo.image_height) + ")";
+    jpeg_destroy_decompress(&cinfo);
+    return text;
+  }
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  width = static_cast<int>(cinfo.output_width);
+  height = static_cast<int>(cinfo.output_height);
+  const std::size_t stride = static_cast<std::size_t>(width) * 3;
+  rgb.assign(stride * height, 0);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = rgb.data() + stride * cinfo.output_scanline;
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return {};
+}
+
+std::string LowerExtension(const std::string& name) {
+  std::size_t cut = name.find_last_of("\\/:");
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || (cut != std::string::npos && dot < cut)) return {};
+  std::string ext = name.substr(dot);
+  for (char& c : ext)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return ext;
+}
+
+bool IsAbsolute(const std::string& p) {
+  return (!p.empty() && (p[0] == '\\' || p[0] == '/')) || (p.size() > 1 && p[1] == ':');
+}
+
+}  // namespace
+
+void TPicture::LoadFromJpegData(const void* data, std::size_t size) {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgb;
+  std::string error = Decode(static_cast<const unsigned char*>(data), size, w, h, rgb);
+  if (!error.empty()) throw EPictureError(error);
+  Assign(w, h, std::move(rgb));
+}
+
+void TPicture::LoadFromFile(const std::string& fileName) {
+  std::string ext = LowerExtension(fileName);
+  if (ext != ".jpg" && ext != ".jpeg") {
+    throw EPictureError("Unbekannte Bilddateierweiterung (" + ext + ")");
+  }
+  std::string bytes;
+  if (platform::ReadWholeFile(fileName, bytes) != platform::ReadStatus::Ok) {
+    std::string full = IsAbsolute(fileName) ? fileName : platform::CurrentFolder() + fileName;
+    throw EPictureError("Datei " + full + " kann nicht ge\xF6" "ffnet werden. " +
+                        platform::OpenErrorText(fileName));
+  }
+  LoadFromJpegData(bytes.data(), bytes.size());
+}
+
+void TPicture::Assign(int width, int height, std::vector<std::uint8_t> rgb) {
+  width_ = width;
+  height_ = height;
+  rgb_ = std::move(rgb);
+}
+
+}  // namespace vcl

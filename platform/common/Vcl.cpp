@@ -1,0 +1,667 @@
+#include "platform/Vcl.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+#include "platform/Backend.h"
+#include "platform/System.h"
+
+namespace vcl {
+
+// Program-wide objects of the framework. They are never destroyed, so forms released during
+// static destruction still find the application.
+TApplication& Application = *new TApplication;
+TScreen& Screen = *new TScreen;
+
+TColor ResolveColor(TColor c) {
+  if (!IsSystemColor(c)) return c;
+  switch (c & 0xFF) {
+    case 5: return RGB(255, 255, 255);   // window
+    case 8: return RGB(0, 0, 0);         // window text
+    case 13: return RGB(10, 36, 106);    // highlight
+    case 14: return RGB(255, 255, 255);  // highlight text
+    case 15: return RGB(212, 208, 200);  // button face
+    case 16: return RGB(128, 128, 128);  // button shadow
+    case 18: return RGB(0, 0, 0);        // button text
+    case 20: return RGB(255, 255, 255);  // button highlight
+    case 21: return RGB(64, 64, 64);     // 3-D dark shadow
+    default: return RGB(212, 208, 200);
+  }
+}
+
+namespace {
+
+TRect Intersect(const TRect& a, const TRect& b) {
+  return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+          std::min(a.Bottom, b.Bottom)};
+}
+
+char MnemonicOf(const std::string& caption) {
+  for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] == '&') {
+      if (caption[i + 1] == '&') {
+        ++i;
+        continue;
+      }
+      return static_cast<char>(std::tolower(static_cast<unsigned char>(caption[i + 1])));
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+// --- TControl ----------------------------------------------------------------------------------
+TControl::TControl(TForm& owner) : owner_(owner) {}
+TControl::~TControl() = default;
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  if (left == left_ && top == top_ && width == width_ && height == height_) return;
+  Invalidate();
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  Invalidate();
+}
+
+void TControl::SetVisible(bool v) {
+  if (v == visible_) return;
+  visible_ = v;
+  Invalidate();
+}
+
+void TControl::Invalidate() { owner_.InvalidateRect(BoundsRect()); }
+
+// --- TLabel ------------------------------------------------------------------------------------
+TLabel::TLabel(TForm& owner) : TControl(owner), font_(owner.Font()) {}
+
+void TLabel::SetCaption(const std::string& text) {
+  if (text == caption_) return;
+  caption_ = text;
+  AdjustBounds();
+  Invalidate();
+}
+
+void TLabel::SetFont(const TFont& font) {
+  if (font == font_) return;
+  font_ = font;
+  AdjustBounds();
+  Invalidate();
+}
+
+void TLabel::SetColor(TColor c) {
+  if (c == color_) return;
+  color_ = c;
+  Invalidate();
+}
+
+void TLabel::SetTransparent(bool v) {
+  transparent_ = v;
+  Invalidate();
+}
+
+void TLabel::SetAutoSize(bool v) {
+  autoSize_ = v;
+  AdjustBounds();
+}
+
+void TLabel::SetWordWrap(bool v) {
+  if (v == wordWrap_) return;
+  wordWrap_ = v;
+  AdjustBounds();
+  Invalidate();
+}
+
+void TLabel::SetAlignment(TAlignment a) {
+  alignment_ = a;
+  Invalidate();
+}
+
+void TLabel::SetLayout(TTextLayout l) {
+  layout_ = l;
+  Invalidate();
+}
+
+// A label sized by its text keeps its left edge, or its right edge when right-aligned; with
+// word wrap it measures at its current width and takes the widest line as its new width.
+void TLabel::AdjustBounds() {
+  if (!autoSize_) return;
+  TextFlags flags{wordWrap_, true, alignment_, layout_};
+  TextSize s = backend::MeasureText(caption_, font_, Width(), flags);
+  int left = Left();
+  if (alignment_ == TAlignment::taRightJustify) left += Width() - s.Width;
+  SetBounds(left, Top(), s.Width, s.Height);
+}
+
+void TLabel::Paint(Canvas& canvas) {
+  TRect r = BoundsRect();
+  if (!transparent_) canvas.FillRect(r, color_);
+  TextFlags flags{wordWrap_, true, alignment_, layout_};
+  canvas.DrawText(caption_, font_, r, flags);
+}
+
+// --- TImage ------------------------------------------------------------------------------------
+TImage::TImage(TForm& owner) : TControl(owner) {}
+
+void TImage::SetCenter(bool v) {
+  center_ = v;
+  Invalidate();
+}
+
+void TImage::Paint(Canvas& canvas) {
+  if (picture_.Empty()) return;
+  int x = Left();
+  int y = Top();
+  if (center_) {
+    x += (Width() - picture_.Width()) / 2;
+    y += (Height() - picture_.Height()) / 2;
+  }
+  canvas.DrawPicture(picture_, x, y, BoundsRect());
+}
+
+// --- TBevel ------------------------------------------------------------------------------------
+TBevel::TBevel(TForm& owner) : TControl(owner) {}
+
+void TBevel::SetShape(TBevelShape s) {
+  shape_ = s;
+  Invalidate();
+}
+
+void TBevel::Paint(Canvas& canvas) {
+  if (shape_ == TBevelShape::bsSpacer) return;
+  canvas.Frame3D(BoundsRect(), clBtnHighlight, clBtnShadow);
+}
+
+// --- TButton -----------------------------------------------------------------------------------
+TButton::TButton(TForm& owner) : TControl(owner), font_(owner.Font()) {}
+
+void TButton::SetCaption(const std::string& text) {
+  caption_ = text;
+  Invalidate();
+}
+
+void TButton::SetFont(const TFont& font) {
+  font_ = font;
+  Invalidate();
+}
+
+void TButton::SetPressed(bool v) {
+  if (v == pressed_) return;
+  pressed_ = v;
+  Invalidate();
+}
+
+void TButton::Click() {
+  if (OnClick) OnClick();
+}
+
+void TButton::Paint(Canvas& canvas) {
+  TRect r = BoundsRect();
+  canvas.FillRect(r, clBtnFace);
+  if (pressed_) {
+    canvas.Frame3D(r, cl3DDkShadow, clBtnHighlight);
+    canvas.Frame3D({r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, clBtnShadow, clBtnFace);
+  } else {
+    canvas.Frame3D(r, clBtnHighlight, cl3DDkShadow);
+    canvas.Frame3D({r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, clBtnFace, clBtnShadow);
+  }
+  TextFlags flags{false, true, TAlignment::taCenter, TTextLayout::tlCenter};
+  int shift = pressed_ ? 1 : 0;
+  TFont f = font_;
+  f.Color = clBtnText;
+  canvas.DrawText(caption_, f, {r.Left + 2 + shift, r.Top + 2 + shift, r.Right - 2 + shift, r.Bottom - 2 + shift},
+                  flags);
+}
+
+// --- TStringGrid -------------------------------------------------------------------------------
+namespace {
+constexpr int kGridBorder = 2;  // sunken frame around the cells
+constexpr int kGridLine = 1;
+}  // namespace
+
+TStringGrid::TStringGrid(TForm& owner) : TControl(owner), font_(owner.Font()) { SetColCount(5); SetRowCount(5); }
+
+void TStringGrid::SetColCount(int n) {
+  n = std::max(n, 1);
+  std::vector<std::string> cells(static_cast<std::size_t>(n) * rowCount_);
+  for (int r = 0; r < rowCount_; ++r)
+    for (int c = 0; c < std::min(n, ColCount()); ++c) cells[r * n + c] = Cell(c, r);
+  colWidths_.resize(n, 64);
+  cells_ = std::move(cells);
+  Invalidate();
+}
+
+void TStringGrid::SetRowCount(int n) {
+  n = std::max(n, 1);
+  rowCount_ = n;
+  cells_.resize(static_cast<std::size_t>(ColCount()) * n);
+  row_ = std::min(row_, n - 1);
+  Invalidate();
+}
+
+void TStringGrid::SetDefaultRowHeight(int h) {
+  rowHeight_ = h;
+  Invalidate();
+}
+
+void TStringGrid::SetColWidth(int col, int width) {
+  colWidths_.at(col) = width;
+  Invalidate();
+}
+
+const std::string& TStringGrid::Cell(int col, int row) const {
+  static const std::string empty;
+  if (col < 0 || col >= ColCount() || row < 0 || row >= rowCount_) return empty;
+  return cells_[static_cast<std::size_t>(row) * ColCount() + col];
+}
+
+void TStringGrid::SetCell(int col, int row, const std::string& text) {
+  if (col < 0 || col >= ColCount() || row < 0 || row >= rowCount_) return;
+  std::string& cell = cells_[static_cast<std::size_t>(row) * ColCount() + col];
+  if (cell == text) return;
+  cell = text;
+  Invalidate();
+}
+
+void TStringGrid::SetFont(const TFont& font) {
+  font_ = font;
+  Invalidate();
+}
+
+void TStringGrid::Select(int col, int row) {
+  col_ = std::clamp(col, 0, ColCount() - 1);
+  row_ = std::clamp(row, 0, rowCount_ - 1);
+  if (row_ < topRow_) topRow_ = row_;
+  if (row_ >= topRow_ + VisibleRows()) topRow_ = row_ - VisibleRows() + 1;
+  Invalidate();
+}
+
+void TStringGrid::SetTopRow(int row) {
+  topRow_ = std::clamp(row, 0, std::max(0, rowCount_ - VisibleRows()));
+  Invalidate();
+}
+
+int TStringGrid::VisibleRows() const {
+  int inner = Height() - 2 * kGridBorder;
+  return std::max(1, inner / (rowHeight_ + kGridLine));
+}
+
+void TStringGrid::PressAt(int x, int y) {
+  int cx = x - Left() - kGridBorder;
+  int cy = y - Top() - kGridBorder;
+  if (cx < 0 || cy < 0) return;
+  int row = topRow_ + cy / (rowHeight_ + kGridLine);
+  int col = 0;
+  int edge = 0;
+  for (; col < ColCount(); ++col) {
+    edge += colWidths_[col] + kGridLine;
+    if (cx < edge) break;
+  }
+  if (row >= rowCount_ || col >= ColCount()) return;
+  Select(col, row);
+}
+
+void TStringGrid::Paint(Canvas& canvas) {
+  TRect r = BoundsRect();
+  canvas.Frame3D(r, clBtnShadow, clBtnHighlight);
+  canvas.Frame3D({r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, cl3DDkShadow, clBtnFace);
+  TRect inner{r.Left + kGridBorder, r.Top + kGridBorder, r.Right - kGridBorder, r.Bottom - kGridBorder};
+  bool scroll = rowCount_ > VisibleRows();
+  if (scroll) inner.Right -= ScrollBarWidth;
+  canvas.FillRect(inner, clWindow);
+  TextFlags flags{false, false, TAlignment::taLeftJustify, TTextLayout::tlCenter};
+  int y = inner.Top;
+  for (int row = topRow_; row < rowCount_ && y < inner.Bottom; ++row) {
+    int x = inner.Left;
+    for (int col = 0; col < ColCount() && x < inner.Right; ++col) {
+      TRect cell = Intersect({x, y, x + colWidths_[col], y + rowHeight_}, inner);
+      TFont f = font_;
+      if (row == row_ && col == col_) {
+        canvas.FillRect(cell, clHighlight);
+        f.Color = clHighlightText;
+      }
+      canvas.DrawText(Cell(col, row), f, {cell.Left + 2, cell.Top, cell.Right, cell.Bottom}, flags);
+      x += colWidths_[col];
+      canvas.FillRect(Intersect({x, y, x + kGridLine, y + rowHeight_ + kGridLine}, inner), clBtnFace);
+      x += kGridLine;
+    }
+    y += rowHeight_;
+    canvas.FillRect(Intersect({inner.Left, y, inner.Right, y + kGridLine}, inner), clBtnFace);
+    y += kGridLine;
+  }
+  if (scroll) {
+    TRect bar{inner.Right, inner.Top, inner.Right + ScrollBarWidth, inner.Bottom};
+    canvas.FillRect(bar, clBtnFace);
+    int track = bar.Height() - 2 * ScrollBarWidth;
+    int thumb = std::max(8, track * VisibleRows() / rowCount_);
+    int range = std::max(1, rowCount_ - VisibleRows());
+    int pos = bar.Top + ScrollBarWidth + (track - thumb) * topRow_ / range;
+    canvas.Frame3D({bar.Left, bar.Top, bar.Right, bar.Top + ScrollBarWidth}, clBtnHighlight, cl3DDkShadow);
+    canvas.Frame3D({bar.Left, bar.Bottom - ScrollBarWidth, bar.Right, bar.Bottom}, clBtnHighlight, cl3DDkShadow);
+    canvas.Frame3D({bar.Left, pos, bar.Right, pos + thumb}, clBtnHighlight, cl3DDkShadow);
+  }
+}
+
+// --- TTimer ------------------------------------------------------------------------------------
+TTimer::TTimer(TForm& /*owner*/) {
+  due_ = backend::Now() + interval_;
+  Application.RegisterTimer(*this);
+}
+
+TTimer::~TTimer() { Application.UnregisterTimer(*this); }
+
+void TTimer::SetInterval(unsigned ms) {
+  interval_ = ms;
+  due_ = backend::Now() + interval_;
+}
+
+void TTimer::SetEnabled(bool v) {
+  if (v && !enabled_) due_ = backend::Now() + interval_;
+  enabled_ = v;
+}
+
+// The next due time is the first whole interval after `now`, so ticks missed while the program
+// was blocked are dropped rather than replayed.
+void TTimer::Schedule(std::uint64_t now) {
+  if (interval_ == 0) {
+    due_ = std::numeric_limits<std::uint64_t>::max();
+    return;
+  }
+  while (due_ <= now) due_ += interval_;
+}
+
+// --- TForm -------------------------------------------------------------------------------------
+TForm::TForm() = default;
+
+TForm::~TForm() {
+  timers_.clear();
+  controls_.clear();
+  Application.Forget(*this);
+}
+
+void TForm::SetCaption(const std::string& text) {
+  caption_ = text;
+  if (native_) native_->SetCaption(text);
+}
+
+void TForm::SetLeft(int v) {
+  left_ = v;
+  if (native_) native_->SetBounds(left_, top_, clientWidth_, clientHeight_);
+}
+
+void TForm::SetTop(int v) {
+  top_ = v;
+  if (native_) native_->SetBounds(left_, top_, clientWidth_, clientHeight_);
+}
+
+void TForm::SetClientWidth(int v) {
+  clientWidth_ = v;
+  if (native_) native_->SetBounds(left_, top_, clientWidth_, clientHeight_);
+}
+
+void TForm::SetClientHeight(int v) {
+  clientHeight_ = v;
+  if (native_) native_->SetBounds(left_, top_, clientWidth_, clientHeight_);
+}
+
+void TForm::SetColor(TColor c) {
+  color_ = c;
+  InvalidateRect({0, 0, clientWidth_, clientHeight_});
+}
+
+void TForm::EnsureNative() {
+  if (native_) return;
+  native_ = backend::CreateNativeWindow(*this);
+  native_->SetCaption(caption_);
+}
+
+void TForm::PlaceForShowing() {
+  TForm* main = Application.MainForm();
+  if (position_ == TPosition::poMainFormCenter && main && main != this) {
+    left_ = main->Left() + (main->ClientWidth() - clientWidth_) / 2;
+    top_ = main->Top() + (main->ClientHeight() - clientHeight_) / 2;
+  } else if (position_ != TPosition::poDesigned && !placed_) {
+    left_ = (Screen.Width() - clientWidth_) / 2;
+    top_ = (Screen.Height() - clientHeight_) / 2;
+  }
+  placed_ = true;
+}
+
+void TForm::Show() {
+  EnsureNative();
+  if (!visible_) {
+    PlaceForShowing();
+    native_->SetBounds(left_, top_, clientWidth_, clientHeight_);
+    visible_ = true;
+    native_->Show();
+  }
+  native_->BringToFront();
+  Application.Activate(this);
+}
+
+void TForm::Hide() {
+  if (!visible_) return;
+  visible_ = false;
+  if (native_) native_->Hide();
+  if (Application.ActiveForm() == this) Application.Activate(nullptr);
+}
+
+TModalResult TForm::ShowModal() {
+  std::vector<TForm*> disabled;
+  for (TForm* f : Application.Forms()) {
+    if (f != this && f->enabled_) {
+      f->SetEnabled(false);
+      disabled.push_back(f);
+    }
+  }
+  TForm* previous = Application.ActiveForm();
+  modalResult_ = TModalResult::mrNone;
+  ++modalDepth_;
+  Show();
+  Application.RunNested([this] { return modalResult_ != TModalResult::mrNone; });
+  --modalDepth_;
+  Hide();
+  for (TForm* f : disabled) f->SetEnabled(true);
+  if (previous && previous != this && previous->Visible()) Application.Activate(previous);
+  return modalResult_;
+}
+
+void TForm::Close() {
+  if (Application.MainForm() == this) {
+    Application.Terminate();
+  } else if (Modal()) {
+    modalResult_ = TModalResult::mrCancel;
+  } else {
+    Hide();
+  }
+}
+
+void TForm::SetEnabled(bool v) {
+  enabled_ = v;
+  if (native_) native_->SetEnabled(v);
+}
+
+void TForm::WndProc(TMessage& /*message*/) {}
+
+void TForm::DispatchMouseDown(int x, int y, bool doubleClick) {
+  if (!enabled_) return;
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+    TControl* c = it->get();
+    if (!c->Visible() || !c->BoundsRect().Contains(x, y)) continue;
+    if (auto* b = dynamic_cast<TButton*>(c)) {
+      pressedButton_ = b;
+      focused_ = b;
+      b->SetPressed(true);
+      return;
+    }
+    if (auto* g = dynamic_cast<TStringGrid*>(c)) {
+      focused_ = nullptr;
+      g->PressAt(x, y);
+      return;
+    }
+  }
+  TMessage m{doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, x, y};
+  WndProc(m);
+}
+
+void TForm::DispatchMouseUp(int x, int y) {
+  if (pressedButton_) {
+    TButton* b = pressedButton_;
+    pressedButton_ = nullptr;
+    b->SetPressed(false);
+    if (enabled_ && b->Visible() && b->BoundsRect().Contains(x, y)) b->Click();
+    return;
+  }
+  if (!enabled_) return;
+  TMessage m{WM_LBUTTONUP, x, y};
+  WndProc(m);
+}
+
+bool TForm::DispatchKey(int key, bool alt) {
+  if (!enabled_) return false;
+  if (alt) {
+    char k = static_cast<char>(std::tolower(key & 0xFF));
+    for (auto& c : controls_) {
+      auto* b = dynamic_cast<TButton*>(c.get());
+      if (b && b->Visible() && k != 0 && MnemonicOf(b->Caption()) == k) {
+        b->Click();
+        return true;
+      }
+    }
+    return false;
+  }
+  if ((key == KeyEnter || key == KeySpace) && focused_ && focused_->Visible()) {
+    focused_->Click();
+    return true;
+  }
+  for (auto& c : controls_) {
+    auto* g = dynamic_cast<TStringGrid*>(c.get());
+    if (g && g->Visible() && !focused_ && (key == KeyUp || key == KeyDown)) {
+      g->Select(g->Col(), g->Row() + (key == KeyUp ? -1 : 1));
+      return true;
+    }
+  }
+  return false;
+}
+
+void TForm::SetFocus(TButton* button) { focused_ = button; }
+
+void TForm::Paint(Canvas& canvas, const TRect& area) {
+  TRect client{0, 0, clientWidth_, clientHeight_};
+  canvas.FillRect(Intersect(area, client), color_);
+  for (auto& c : controls_) {
+    if (c->Visible() && c->BoundsRect().Intersects(area)) c->Paint(canvas);
+  }
+}
+
+void TForm::InvalidateRect(const TRect& r) {
+  if (native_ && r.Width() > 0 && r.Height() > 0) native_->Invalidate(r);
+}
+
+// --- TApplication ------------------------------------------------------------------------------
+void TApplication::Initialize() {
+  std::string path = platform::ParamStr(0);
+  std::size_t slash = path.find_last_of("\\/:");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name.erase(dot);
+  title_ = name;
+  terminated_ = false;
+}
+
+void TApplication::Adopt(TForm& form) {
+  forms_.push_back(&form);
+  if (!main_) main_ = &form;
+  if (form.OnCreate) {
+    try {
+      form.OnCreate();
+    } catch (const std::exception& e) {
+      ShowMessage(e.what());
+    }
+  }
+}
+
+void TApplication::Forget(TForm& form) {
+  forms_.erase(std::remove(forms_.begin(), forms_.end(), &form), forms_.end());
+  if (main_ == &form) main_ = nullptr;
+  if (active_ == &form) active_ = nullptr;
+}
+
+void TApplication::Run() {
+  if (main_) main_->Show();
+  while (!terminated_) {
+    backend::WaitAndDispatch(NextTimerDue());
+    FireDueTimers();
+  }
+}
+
+void TApplication::RunNested(const std::function<bool()>& done) {
+  while (!done() && !terminated_) {
+    backend::WaitAndDispatch(NextTimerDue());
+    FireDueTimers();
+  }
+}
+
+void TApplication::Activate(TForm* form) {
+  if (form == active_) return;
+  active_ = form;
+  if (form && form->OnActivate) form->OnActivate();
+}
+
+void TApplication::RegisterTimer(TTimer& t) { timers_.push_back(&t); }
+
+void TApplication::UnregisterTimer(TTimer& t) {
+  timers_.erase(std::remove(timers_.begin(), timers_.end(), &t), timers_.end());
+}
+
+std::uint64_t TApplication::NextTimerDue() const {
+  std::uint64_t next = std::numeric_limits<std::uint64_t>::max();
+  for (TTimer* t : timers_)
+    if (t->Enabled() && t->OnTimer) next = std::min(next, t->Due());
+  return next;
+}
+
+void TApplication::FireDueTimers() {
+  const std::uint64_t now = backend::Now();
+  // Each timer fires at most once per call, earliest first; a handler may run a nested loop
+  // that calls this again, which finds the timers already rescheduled.
+  std::vector<TTimer*> due;
+  for (TTimer* t : timers_)
+    if (t->Enabled() && t->OnTimer && t->Due() <= now) due.push_back(t);
+  std::stable_sort(due.begin(), due.end(), [](TTimer* a, TTimer* b) { return a->Due() < b->Due(); });
+  for (TTimer*& t : due) t->Schedule(now);
+  for (TTimer* t : due) {
+    if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) continue;
+    t->OnTimer();
+  }
+}
+
+// --- TScreen -----------------------------------------------------------------------------------
+void TScreen::SetCursor(TCursor c) {
+  if (c == cursor_) return;
+  cursor_ = c;
+  backend::ApplyCursor(c);
+}
+
+int TScreen::Width() const { return backend::ScreenWidth(); }
+int TScreen::Height() const { return backend::ScreenHeight(); }
+int TScreen::BitsPerPixel() const { return backend::ScreenBitsPerPixel(); }
+
+// --- free functions ----------------------------------------------------------------------------
+void ShowMessage(const std::string& text) {
+  TForm* previous = Application.ActiveForm();
+  // The box is the active window while it is open; closing it activates the form again.
+  Application.Activate(nullptr);
+  backend::MessageBox(text, Application.Title());
+  if (previous && previous->Visible()) {
+    Application.Activate(previous);
+  } else if (previous) {
+    Application.Activate(nullptr);
+  }
+}
+
+TPoint GetCursorPos() { return backend::CursorPos(); }
+
+}  // namespace vcl

@@ -1,0 +1,224 @@
+#include "platform/headless/Headless.h"
+
+#include <map>
+#include <stdexcept>
+
+#include "platform/Backend.h"
+#include "platform/SystemHooks.h"
+#include "platform/common/TextLayout.h"
+
+namespace headless {
+namespace {
+
+class HeadlessWindow;
+
+struct State {
+  std::uint64_t now = 0;
+  vcl::TPoint pointer;
+  int screenWidth = 1024, screenHeight = 768, bitsPerPixel = 24;
+  std::vector<std::string> log;
+  std::vector<std::string> messages, titles;
+  std::function<void(const std::string&)> onMessage;
+  std::function<void(vcl::TForm&)> onModal;
+  int shellResult = 42;
+  std::vector<std::string> associations;
+  std::map<const vcl::TForm*, HeadlessWindow*> windows;
+  std::uint64_t showCounter = 0;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+class HeadlessWindow : public vcl::NativeWindow {
+ public:
+  explicit HeadlessWindow(vcl::TForm& form) : form_(form) { S().windows[&form] = this; }
+  ~HeadlessWindow() override { S().windows.erase(&form_); }
+  void SetBounds(int left, int top, int width, int height) override {
+    bounds_ = {left, top, left + width, top + height};
+  }
+  void SetCaption(const std::string& caption) override { caption_ = caption; }
+  void Show() override {
+    shown_ = true;
+    shownAt_ = ++S().showCounter;
+  }
+  void Hide() override {
+    shown_ = false;
+    modalHandled_ = false;
+  }
+  void Invalidate(const vcl::TRect&) override {}
+  void SetEnabled(bool enabled) override { enabled_ = enabled; }
+  void BringToFront() override {}
+
+  vcl::TForm& form_;
+  vcl::TRect bounds_;
+  std::string caption_;
+  bool shown_ = false, enabled_ = true, modalHandled_ = false;
+  std::uint64_t shownAt_ = 0;
+};
+
+const char* CursorName(vcl::TCursor c) {
+  switch (c) {
+    case vcl::TCursor::crHourGlass: return "crHourGlass";
+    case vcl::TCursor::crHandPoint: return "crHandPoint";
+    default: return "crDefault";
+  }
+}
+
+int CharWidth(const vcl::TFont& font) { return (font.Size + 1) / 2 + (font.Bold ? 1 : 0); }
+
+HeadlessWindow* WindowOf(const vcl::TForm& form) {
+  auto it = S().windows.find(&form);
+  return it == S().windows.end() ? nullptr : it->second;
+}
+
+void InstallHooks() {
+  auto& h = platform::hooks::Current();
+  h.sleep = [](unsigned ms) {
+    S().log.push_back("sleep " + std::to_string(ms));
+    S().now += ms;  // the program is blocked: no timer fires meanwhile
+  };
+  h.shellExecute = [](const std::string& file, const std::string& params, const std::string& dir,
+                      int show) {
+    S().log.push_back("shell " + file + "|" + params + "|" + dir + "|" + std::to_string(show));
+    return S().shellResult;
+  };
+  h.associationExists = [](const std::string& ext) {
+    if (ext.empty()) return true;
+    for (const auto& a : S().associations)
+      if (a == ext) return true;
+    return false;
+  };
+}
+
+}  // namespace
+
+void Reset() {
+  State& s = S();
+  s.now = 0;
+  s.pointer = {};
+  s.screenWidth = 1024;
+  s.screenHeight = 768;
+  s.bitsPerPixel = 24;
+  s.log.clear();
+  s.messages.clear();
+  s.titles.clear();
+  s.onMessage = nullptr;
+  s.onModal = nullptr;
+  s.shellResult = 42;
+  s.associations.clear();
+  platform::hooks::Current() = {};
+  InstallHooks();
+  vcl::Screen.SetCursor(vcl::TCursor::crDefault);
+  s.log.clear();
+}
+
+void Advance(std::uint64_t ms) {
+  const std::uint64_t target = S().now + ms;
+  while (true) {
+    std::uint64_t next = vcl::Application.NextTimerDue();
+    if (next > target) break;
+    if (next > S().now) S().now = next;
+    vcl::Application.FireDueTimers();
+  }
+  S().now = target;
+}
+
+std::uint64_t Now() { return S().now; }
+
+void SetPointer(int x, int y) { S().pointer = {x, y}; }
+
+void SetScreenSize(int width, int height, int bitsPerPixel) {
+  S().screenWidth = width;
+  S().screenHeight = height;
+  S().bitsPerPixel = bitsPerPixel;
+}
+
+void Press(vcl::TForm& form, int x, int y, bool doubleClick) { form.DispatchMouseDown(x, y, doubleClick); }
+void Release(vcl::TForm& form, int x, int y) { form.DispatchMouseUp(x, y); }
+void Click(vcl::TForm& form, int x, int y) {
+  Press(form, x, y);
+  Release(form, x, y);
+}
+bool Key(vcl::TForm& form, int key, bool alt) { return form.DispatchKey(key, alt); }
+
+const std::vector<std::string>& Log() { return S().log; }
+void ClearLog() { S().log.clear(); }
+std::vector<std::string> Messages() { return S().messages; }
+std::vector<std::string> MessageTitles() { return S().titles; }
+
+void OnMessageBox(std::function<void(const std::string&)> handler) { S().onMessage = std::move(handler); }
+void OnModal(std::function<void(vcl::TForm&)> handler) { S().onModal = std::move(handler); }
+
+void SetShellResult(int result) { S().shellResult = result; }
+void SetAssociations(std::vector<std::string> extensions) { S().associations = std::move(extensions); }
+void SetFileExists(std::function<bool(const std::string&)> answer) {
+  platform::hooks::Current().fileExists = std::move(answer);
+}
+
+bool WindowShown(const vcl::TForm& form) {
+  auto* w = WindowOf(form);
+  return w && w->shown_;
+}
+bool WindowEnabled(const vcl::TForm& form) {
+  auto* w = WindowOf(form);
+  return !w || w->enabled_;
+}
+vcl::TRect WindowBounds(const vcl::TForm& form) {
+  auto* w = WindowOf(form);
+  return w ? w->bounds_ : vcl::TRect{};
+}
+const std::string& WindowCaption(const vcl::TForm& form) {
+  static const std::string none;
+  auto* w = WindowOf(form);
+  return w ? w->caption_ : none;
+}
+
+}  // namespace headless
+
+namespace vcl::backend {
+using headless::S;
+
+std::unique_ptr<NativeWindow> CreateNativeWindow(TForm& form) {
+  return std::make_unique<headless::HeadlessWindow>(form);
+}
+
+TextSize MeasureText(const std::string& text, const TFont& font, int width, const TextFlags& flags) {
+  const int cw = headless::CharWidth(font);
+  return text::Measure(text, width, flags, font.Size + 3,
+                       [cw](std::string_view s) { return static_cast<int>(s.size()) * cw; });
+}
+
+std::uint64_t Now() { return S().now; }
+
+// The nested loop of a modal showing: the test's handler acts as the user once; if the form
+// is still modal afterwards, the showing ends as if it had been closed.
+void WaitAndDispatch(std::uint64_t /*until*/) {
+  headless::HeadlessWindow* top = nullptr;
+  for (auto& [form, w] : S().windows)
+    if (form->Modal() && w->shown_ && (!top || w->shownAt_ > top->shownAt_)) top = w;
+  if (!top) throw std::logic_error("headless: an event loop ran with no modal form to drive it");
+  if (!top->modalHandled_) {
+    top->modalHandled_ = true;
+    S().log.push_back("modal " + top->form_.Caption());
+    if (S().onModal) S().onModal(top->form_);
+    return;
+  }
+  top->form_.Close();
+}
+
+void MessageBox(const std::string& text, const std::string& title) {
+  S().log.push_back("message " + text);
+  S().messages.push_back(text);
+  S().titles.push_back(title);
+  if (S().onMessage) S().onMessage(text);
+}
+
+void ApplyCursor(TCursor cursor) { S().log.push_back(std::string("cursor ") + headless::CursorName(cursor)); }
+TPoint CursorPos() { return S().pointer; }
+int ScreenWidth() { return S().screenWidth; }
+int ScreenHeight() { return S().screenHeight; }
+int ScreenBitsPerPixel() { return S().bitsPerPixel; }
+
+}  // namespace vcl::backend

@@ -1,0 +1,70 @@
+// The headless back-end: no window system. Tests drive the framework of Vcl.h through it: a
+// fake pointer, a fake clock that the test advances (firing timers in order), recorded message
+// boxes and modal showings answered by the test, recorded shell calls and pauses, and
+// deterministic text measurement.
+//
+// Text measurement: every byte is (Size + 1) / 2 pixels wide, one more when bold; a line is
+// Size + 3 pixels high (13-pixel fonts: 7 or 8 pixels a character, 16 a line).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Vcl.h"
+
+namespace headless {
+
+// Back to a clean state: clock 0, pointer (0, 0), no hooks, empty log, default answers.
+// Call at the start of every test (the framework's Application is program-wide).
+void Reset();
+
+// The fake clock, in milliseconds. Advance moves it forward, firing due timers in order of
+// due time (and running whatever they do); Now reads it.
+void Advance(std::uint64_t ms);
+std::uint64_t Now();
+
+// The fake pointer, in screen coordinates.
+void SetPointer(int x, int y);
+void SetScreenSize(int width, int height, int bitsPerPixel = 24);
+
+// Input to a form at client coordinates: a left-button press (515 instead of 513 when it is
+// the second press of a double click) and its release.
+void Press(vcl::TForm& form, int x, int y, bool doubleClick = false);
+void Release(vcl::TForm& form, int x, int y);
+void Click(vcl::TForm& form, int x, int y);  // press and release
+bool Key(vcl::TForm& form, int key, bool alt = false);
+
+// What happened, in order, one line each:
+//   "message <text>"                 a ShowMessage box (title in MessageTitles())
+//   "modal <caption>"                a form shown modally
+//   "sleep <ms>"                     a blocking pause
+//   "shell <file>|<params>|<dir>|<show>"
+//   "cursor <crDefault|crHourGlass|crHandPoint>"   a change of Screen.Cursor
+const std::vector<std::string>& Log();
+void ClearLog();
+std::vector<std::string> Messages();  // the texts of the message boxes, in order
+std::vector<std::string> MessageTitles();
+
+// Called while a message box is open (after it is logged); it may advance the clock, move
+// the pointer, press. The box closes when the handler returns. Default: closes at once.
+void OnMessageBox(std::function<void(const std::string& text)> handler);
+// Called while a form is shown modally; it may do anything a user would, and normally ends
+// by closing the form. If the form is still modal when the handler returns, the modal showing
+// ends as if closed. Default: returns at once.
+void OnModal(std::function<void(vcl::TForm& form)> handler);
+
+// System answers. By default the real file system answers FileExists; the shell returns 42
+// and associations exist for no extension but the empty one.
+void SetShellResult(int result);
+void SetAssociations(std::vector<std::string> extensions);  // as written, with the full stop
+void SetFileExists(std::function<bool(const std::string&)> answer);  // nullptr: the real one
+
+// The state of a form's window as the back-end sees it.
+bool WindowShown(const vcl::TForm& form);
+bool WindowEnabled(const vcl::TForm& form);
+vcl::TRect WindowBounds(const vcl::TForm& form);
+const std::string& WindowCaption(const vcl::TForm& form);
+
+}  // namespace headless

@@ -1,0 +1,31 @@
+// The sub-menu's geometry as plain functions: which slots an entry count hides, where a
+// caption goes after the wrap rule, and which fixed zone lies under the pointer.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace submenu {
+
+constexpr int kSlots = 6;
+
+// How many slots the count text leaves shown (6 when it is not exactly "1" to "6"), and the
+// wrap shift it gives (7 for "5" and "6", else 9).
+int ShownSlots(const std::string& countText);
+int WrapShift(const std::string& countText);
+
+// The caption top before the wrap rule, for slot 1 to 6: 109, 141, ..., 269.
+int CaptionTop(int slot);
+
+enum class Zone { None, Slot1, Slot2, Slot3, Slot4, Slot5, Slot6, Close };
+
+// The slot (1 to 6) whose zone holds the pointer, or 0; the zones do not depend on the layout.
+int SlotAt(int x, int y);
+bool InCloseZone(int x, int y);
+
+// The help line of an entry: cut to its first 40 characters, not escaped.
+std::string HelpLine(const std::string& helpText);
+
+extern const char* const kHelpClose;
+
+}  // namespace submenu

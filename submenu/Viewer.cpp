@@ -1,0 +1,183 @@
+#include "submenu/Viewer.h"
+
+#include "assets/Assets.h"
+#include "config/Settings.h"
+#include "config/StartupPaths.h"
+#include "launch/NeedfulThings.h"
+#include "launch/Val.h"
+#include "submenu/SubMenuLayout.h"
+
+using namespace vcl;
+
+std::unique_ptr<TViewerForm> ViewerForm;
+
+namespace {
+
+TFont MakeFont(const char* name, int size, bool bold, TColor color) {
+  TFont f;
+  f.Name = name;
+  f.Size = size;
+  f.Bold = bold;
+  f.Color = color;
+  return f;
+}
+
+TBevel* MakeFrame(TForm& form, int slot) {
+  TBevel* b = form.Make<TBevel>();
+  b->SetBounds(151, 100 + 32 * (slot - 1), 225, 32);
+  return b;
+}
+
+TLabel* MakeCaption(TForm& form, int slot) {
+  TLabel* l = form.Make<TLabel>();
+  l->SetFont(MakeFont("MS Sans Serif", 13, true, clWindowText));
+  l->SetTransparent(true);
+  l->SetWordWrap(true);
+  l->SetCaption("lblButtonText1_123456789012");
+  l->SetBounds(174, submenu::CaptionTop(slot), 203, 16);
+  return l;
+}
+
+TLabel* MakeDebugLine(TForm& form, int left, int top, TColor color) {
+  TLabel* l = form.Make<TLabel>();
+  l->SetFont(MakeFont("MS Sans Serif", 13, false, color));
+  l->SetWordWrap(true);
+  l->SetBounds(left, top, 3, 16);
+  return l;
+}
+
+}  // namespace
+
+TViewerForm::TViewerForm() {
+  SetCaption("ViewerForm");
+  SetBorderStyle(TBorderStyle::bsNone);
+  SetPosition(TPosition::poMainFormCenter);
+  SetColor(clBtnFace);
+  SetFont(MakeFont("MS Sans Serif", 13, false, clWindowText));
+  SetClientWidth(520);
+  SetClientHeight(525);
+
+  imgBack = Make<TImage>();
+  imgBack->SetBounds(0, 0, 520, 380);
+  imgBack->SetCenter(true);
+  {
+    assets::Blob blob = assets::SubMenuPicture();
+    imgBack->Picture().LoadFromJpegData(blob.data, blob.size);
+  }
+  BevelButtonClose = Make<TBevel>();
+  BevelButtonClose->SetBounds(448, 302, 75, 20);
+  lblInfo = Make<TLabel>();
+  lblInfo->SetAutoSize(false);
+  lblInfo->SetAlignment(TAlignment::taCenter);
+  lblInfo->SetTransparent(true);
+  lblInfo->SetFont(MakeFont("Arial", 11, false, clNavy));
+  lblInfo->SetBounds(154, 302, 219, 20);
+  lblX = Make<TLabel>();
+  lblX->SetCaption("lblX");
+  lblX->SetBounds(6, 392, 22, 16);
+  lblY = Make<TLabel>();
+  lblY->SetCaption("lblY");
+  lblY->SetBounds(52, 392, 23, 16);
+  for (int slot = 2; slot <= 5; ++slot) BevelButton[slot - 1] = MakeFrame(*this, slot);
+  int marker_w = 0, marker_h = 0;
+  std::vector<unsigned char> marker;
+  assets::ArrowMarker(marker_w, marker_h, marker);
+  for (int slot = 1; slot <= 6; ++slot) {
+    TImage* img = Make<TImage>();
+    img->SetBounds(156, 112 + 32 * (slot - 1), 10, 10);
+    img->Picture().Assign(marker_w, marker_h, marker);
+    imgPfeil[slot - 1] = img;
+  }
+  for (int slot = 6; slot >= 2; --slot) lblButtonText[slot - 1] = MakeCaption(*this, slot);
+  BevelButton[5] = MakeFrame(*this, 6);
+  BevelButton[0] = MakeFrame(*this, 1);
+  lblButtonText[0] = MakeCaption(*this, 1);
+  lblDebugText1 = MakeDebugLine(*this, 0, 414, clLime);
+  lblDebugText2 = MakeDebugLine(*this, -1, 446, clRed);
+  Timer1 = MakeTimer();
+  Timer1->SetInterval(100);
+  Timer1->OnTimer = [this] { Timer1Timer(); };
+
+  OnCreate = [this] { FormCreate(); };
+  OnActivate = [this] { FormActivate(); };
+}
+
+void TViewerForm::FormCreate() { HideFrames(); }
+
+void TViewerForm::FormActivate() {
+  config::ReadViewerSettings();
+  ArrangeViewerEntries();
+}
+
+void TViewerForm::ArrangeViewerEntries() {
+  const config::SubMenuSettings& s = config::TheSubMenuSettings();
+  const int shown = submenu::ShownSlots(s.Anzahl);
+  const int shift = submenu::WrapShift(s.Anzahl);
+  // Hiding only: a slot hidden once stays hidden for the rest of the run.
+  for (int i = shown; i < 6; ++i) BevelButton[i]->Hide();
+  for (int i = shown; i < 6; ++i) imgPfeil[i]->Hide();
+  for (int i = shown; i < 6; ++i) lblButtonText[i]->Hide();
+  for (TLabel* c : lblButtonText) c->SetWidth(225);
+  for (int i = 0; i < 6; ++i) lblButtonText[i]->SetTop(submenu::CaptionTop(i + 1));
+  for (int i = 0; i < 6; ++i) lblButtonText[i]->SetCaption(s.Entries[i].Name);
+  for (TLabel* c : lblButtonText) {
+    c->SetWidth(225);
+    if (c->Height() > 16) c->SetBounds(c->Left(), c->Top() - shift, c->Width(), 30);
+  }
+}
+
+void TViewerForm::HideFrames() {
+  for (TBevel* b : BevelButton) b->Hide();
+}
+
+void TViewerForm::Timer1Timer() {
+  const TPoint p = GetCursorPos();
+  const int x = p.x - Left();
+  const int y = p.y - Top();
+  lblX->SetCaption("X = " + std::to_string(x));
+  lblY->SetCaption("Y = " + std::to_string(y));
+  const config::SubMenuSettings& s = config::TheSubMenuSettings();
+  const int count = launch::CountNumber(s.Anzahl);
+  std::string info;
+  const int under = submenu::SlotAt(x, y);
+  for (int k = 1; k <= 6; ++k) {
+    if (k > 1 && count < k) break;
+    if (under == k) {
+      BevelButton[k - 1]->Show();
+      info = submenu::HelpLine(s.Entries[k - 1].Hilfstext);
+    } else {
+      BevelButton[k - 1]->Hide();
+    }
+  }
+  if (submenu::InCloseZone(x, y)) {
+    BevelButtonClose->Show();
+    info = submenu::kHelpClose;
+  } else {
+    BevelButtonClose->Hide();
+  }
+  lblInfo->SetCaption(info);
+}
+
+void TViewerForm::WndProc(TMessage& message) {
+  if (message.Msg == WM_LBUTTONDOWN) {
+    std::string folder;
+    std::string target;
+    const config::SubMenuSettings& s = config::TheSubMenuSettings();
+    for (int i = 0; i < 6; ++i) {
+      if (!BevelButton[i]->Visible()) continue;
+      launch::LaunchPlan plan = launch::SubMenuRule(config::ProgramFolder(), config::SubMenuFolder(),
+                                                    s.Entries[i].Pfad, s.Entries[i].Datei);
+      folder = plan.WorkingFolder;
+      target = plan.Target;
+      if (launch::CheckTarget(target)) launch::LaunchTarget(target, "", folder, SW_SHOWNORMAL);
+      HideFrames();
+    }
+    if (BevelButtonClose->Visible()) Close();
+    lblDebugText1->SetCaption("Pfad *** " + folder);
+    lblDebugText1->SetWidth(500);
+    lblDebugText2->SetCaption("Pfad mit Datei *** " + target);
+    lblDebugText2->SetWidth(500);
+    HideFrames();
+  }
+  TForm::WndProc(message);
+}

@@ -1,0 +1,36 @@
+// The additional-software sub-menu: a second borderless menu window shown modally from the
+// main window. Each activation re-reads its "viewer.ini" and arranges up to six entries; a
+// 100 ms timer raises the frame under the pointer; a left-button press opens the raised entry
+// or, on the close zone, ends the modal showing.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "platform/Vcl.h"
+
+class TViewerForm : public vcl::TForm {
+ public:
+  TViewerForm();
+
+  vcl::TImage* imgBack;
+  vcl::TBevel* BevelButtonClose;
+  vcl::TLabel* lblInfo;
+  vcl::TLabel* lblX;
+  vcl::TLabel* lblY;
+  std::array<vcl::TBevel*, 6> BevelButton{};     // BevelButton1 to BevelButton6
+  std::array<vcl::TImage*, 6> imgPfeil{};        // imgPfeil1 to imgPfeil6
+  std::array<vcl::TLabel*, 6> lblButtonText{};   // lblButtonText1 to lblButtonText6
+  vcl::TLabel* lblDebugText1;
+  vcl::TLabel* lblDebugText2;
+  vcl::TTimer* Timer1;
+
+  void FormCreate();
+  void FormActivate();
+  void ArrangeViewerEntries();
+  void HideFrames();
+  void Timer1Timer();
+  void WndProc(vcl::TMessage& message) override;
+};
+
+extern std::unique_ptr<TViewerForm> ViewerForm;
