@@ -181,7 +181,7 @@ void TMain::FormCreate() {
   HideFrames();
   BevelButtonClose->Hide();
   BevelButtonLizenz->Hide();
-  lblVersionsnummer->SetCaption(GetVersionText());
+  lblVersionsnummer->SetCaption(launch::GetVersionText());
   ReadSettings();
   ArrangeEntries();
   lblLizenz->SetLeft(305);

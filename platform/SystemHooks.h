@@ -12,6 +12,8 @@ struct Hooks {
   std::function<bool(const std::string&)> associationExists;
   std::function<int(const std::string&, const std::string&, const std::string&, int)> shellExecute;
   std::function<void(unsigned)> sleep;
+  // The running executable's full path, in Windows syntax (ParamStr(0)).
+  std::function<std::string()> moduleFileName;
 };
 
 Hooks& Current();

@@ -221,15 +221,25 @@ constexpr int kGridBorder = 2;  // sunken frame around the cells
 constexpr int kGridLine = 1;
 }  // namespace
 
-TStringGrid::TStringGrid(TForm& owner) : TControl(owner), font_(owner.Font()) { SetColCount(5); SetRowCount(5); }
+TStringGrid::TStringGrid(TForm& owner) : TControl(owner), font_(owner.Font()) {
+  cells_.resize(1);
+  SetColCount(5);
+  SetRowCount(5);
+}
 
 void TStringGrid::SetColCount(int n) {
   n = std::max(n, 1);
+  const int oldCols = ColCount();
   std::vector<std::string> cells(static_cast<std::size_t>(n) * rowCount_);
-  for (int r = 0; r < rowCount_; ++r)
-    for (int c = 0; c < std::min(n, ColCount()); ++c) cells[r * n + c] = Cell(c, r);
+  for (int r = 0; r < rowCount_; ++r) {
+    for (int c = 0; c < std::min(n, oldCols); ++c) {
+      const std::size_t from = static_cast<std::size_t>(r) * oldCols + c;
+      if (from < cells_.size()) cells[static_cast<std::size_t>(r) * n + c] = std::move(cells_[from]);
+    }
+  }
   colWidths_.resize(n, 64);
   cells_ = std::move(cells);
+  col_ = std::min(col_, n - 1);
   Invalidate();
 }
 

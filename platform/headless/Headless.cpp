@@ -145,8 +145,8 @@ bool Key(vcl::TForm& form, int key, bool alt) { return form.DispatchKey(key, alt
 
 const std::vector<std::string>& Log() { return S().log; }
 void ClearLog() { S().log.clear(); }
-std::vector<std::string> Messages() { return S().messages; }
-std::vector<std::string> MessageTitles() { return S().titles; }
+const std::vector<std::string>& Messages() { return S().messages; }
+const std::vector<std::string>& MessageTitles() { return S().titles; }
 
 void OnMessageBox(std::function<void(const std::string&)> handler) { S().onMessage = std::move(handler); }
 void OnModal(std::function<void(vcl::TForm&)> handler) { S().onModal = std::move(handler); }

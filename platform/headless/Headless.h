@@ -44,8 +44,8 @@ bool Key(vcl::TForm& form, int key, bool alt = false);
 //   "cursor <crDefault|crHourGlass|crHandPoint>"   a change of Screen.Cursor
 const std::vector<std::string>& Log();
 void ClearLog();
-std::vector<std::string> Messages();  // the texts of the message boxes, in order
-std::vector<std::string> MessageTitles();
+const std::vector<std::string>& Messages();  // the texts of the message boxes, in order
+const std::vector<std::string>& MessageTitles();
 
 // Called while a message box is open (after it is logged); it may advance the clock, move
 // the pointer, press. The box closes when the handler returns. Default: closes at once.

@@ -1,0 +1,251 @@
+// The command line and the file layer on Linux. The logic writes paths as on Windows; here
+// "\" becomes "/", and a path component whose exact name is missing is matched without regard
+// to letter case, so that a CD written for Windows (its INI files naming "Viewer\Setup.EXE"
+// for a file viewer/setup.exe) works unchanged.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/System.h"
+#include "platform/SystemHooks.h"
+
+namespace platform {
+namespace {
+
+std::vector<std::string>& Arguments() {
+  static std::vector<std::string> args;
+  return args;
+}
+
+std::string ToWindowsSyntax(std::string path) {
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+std::string ExecutablePath() {
+  std::vector<char> buffer(PATH_MAX);
+  while (true) {
+    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n < 0) break;
+    if (static_cast<std::size_t>(n) < buffer.size()) return std::string(buffer.data(), n);
+    buffer.resize(buffer.size() * 2);
+  }
+  // Without /proc the name the program was started by, made absolute, is the best there is.
+  const std::string argv0 = Arguments().empty() ? std::string() : Arguments().front();
+  if (!argv0.empty() && argv0.front() != '/') {
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(argv0.c_str(), nullptr),
+                                                     &std::free);
+    if (real) return real.get();
+  }
+  return argv0;
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+struct DirCloser {
+  void operator()(DIR* d) const { ::closedir(d); }
+};
+
+// A NUL would cut the name short at the system call and name another file.
+bool HasNul(const std::string& path) { return path.find('\0') != std::string::npos; }
+
+char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualIgnoringCase(const std::string& a, const char* b) {
+  std::size_t i = 0;
+  for (; i < a.size() && b[i] != '\0'; ++i) {
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+  }
+  return i == a.size() && b[i] == '\0';
+}
+
+bool NameExists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of `folder` whose name equals `name` without regard to case. Where several do
+// (a Linux folder may hold "Setup.exe" and "setup.exe"), the first in byte order is taken, so
+// the answer does not depend on the order the folder lists them in.
+std::optional<std::string> FindIgnoringCase(const std::string& folder, const std::string& name) {
+  std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.empty() ? "." : folder.c_str()));
+  if (!dir) return std::nullopt;
+  std::optional<std::string> found;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    if (EqualIgnoringCase(name, entry->d_name) && (!found || *found > entry->d_name)) {
+      found = entry->d_name;
+    }
+  }
+  return found;
+}
+
+// Opens a plain file for reading; a folder, a device or a pipe is refused (reading one could
+// block or never end). Returns 0 or the error number.
+int OpenPlainFile(const std::string& path, int& fdOut) {
+  fdOut = -1;
+  if (HasNul(path)) return EINVAL;
+  const std::string native = NativePath(path);
+  const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return errno;
+  struct stat st {};
+  int error = 0;
+  if (::fstat(fd, &st) != 0) {
+    error = errno;
+  } else if (S_ISDIR(st.st_mode)) {
+    error = EISDIR;
+  } else if (!S_ISREG(st.st_mode)) {
+    error = EINVAL;
+  }
+  if (error != 0) {
+    ::close(fd);
+    return error;
+  }
+  fdOut = fd;
+  return 0;
+}
+
+bool StatNative(const std::string& path, struct stat& st) {
+  return !path.empty() && !HasNul(path) && ::stat(NativePath(path).c_str(), &st) == 0;
+}
+
+}  // namespace
+
+void SetCommandLine(int argc, char** argv) {
+  auto& args = Arguments();
+  args.clear();
+  for (int i = 0; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
+}
+
+std::string ParamStr(int index) {
+  if (index == 0) {
+    const auto& hook = hooks::Current().moduleFileName;
+    return hook ? hook() : ToWindowsSyntax(ExecutablePath());
+  }
+  const auto& args = Arguments();
+  if (index < 0 || static_cast<std::size_t>(index) >= args.size()) return {};
+  return args[static_cast<std::size_t>(index)];
+}
+
+int ParamCount() {
+  const auto& args = Arguments();
+  return args.empty() ? 0 : static_cast<int>(args.size()) - 1;
+}
+
+std::string NativePath(const std::string& path) {
+  std::string p = path;
+  for (char& c : p) {
+    if (c == '\\') c = '/';
+  }
+  if (p.empty() || HasNul(p) || NameExists(p)) return p;
+
+  std::string found;  // the part matched so far, with its trailing "/"
+  std::size_t pos = 0;
+  if (p.front() == '/') {
+    found = "/";
+    pos = 1;
+  }
+  while (pos <= p.size()) {
+    std::size_t next = p.find('/', pos);
+    if (next == std::string::npos) next = p.size();
+    const std::string component = p.substr(pos, next - pos);
+    const bool special = component.empty() || component == "." || component == "..";
+    if (special || NameExists(found + component)) {
+      found += component;
+    } else if (auto match = FindIgnoringCase(found, component)) {
+      found += *match;
+    } else {
+      // Nothing below a missing name can exist: keep the rest as it was written.
+      return found + p.substr(pos);
+    }
+    if (next == p.size()) break;
+    found += '/';
+    pos = next + 1;
+  }
+  return found;
+}
+
+bool native::FileExists(const std::string& path) {
+  struct stat st {};
+  return StatNative(path, st) && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) {
+  struct stat st {};
+  return StatNative(path, st) && S_ISDIR(st.st_mode);
+}
+
+ReadStatus ReadWholeFile(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  int raw = -1;
+  const int error = OpenPlainFile(path, raw);
+  if (error != 0) {
+    return error == ENOENT || error == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable;
+  }
+  const Fd fd(raw);
+  try {
+    struct stat st {};
+    if (::fstat(fd.get(), &st) == 0 && st.st_size > 0 &&
+        static_cast<unsigned long long>(st.st_size) < bytes.max_size()) {
+      bytes.reserve(static_cast<std::size_t>(st.st_size));
+    }
+    std::vector<char> chunk(1 << 16);
+    while (true) {
+      const ssize_t n = ::read(fd.get(), chunk.data(), chunk.size());
+      if (n == 0) break;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        bytes.clear();
+        return ReadStatus::Unreadable;
+      }
+      bytes.append(chunk.data(), static_cast<std::size_t>(n));
+    }
+  } catch (const std::bad_alloc&) {
+    // A file larger than memory can hold is as good as unreadable.
+    bytes.clear();
+    bytes.shrink_to_fit();
+    return ReadStatus::Unreadable;
+  }
+  return ReadStatus::Ok;
+}
+
+std::string OpenErrorText(const std::string& path) {
+  int raw = -1;
+  const int error = OpenPlainFile(path, raw);
+  const Fd fd(raw);
+  return error == 0 ? std::string() : std::strerror(error);
+}
+
+std::string CurrentFolder() {
+  std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
+  if (!cwd) return {};
+  std::string folder = ToWindowsSyntax(cwd.get());
+  if (folder.empty() || folder.back() != '\\') folder += '\\';
+  return folder;
+}
+
+}  // namespace platform

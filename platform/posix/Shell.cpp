@@ -1,0 +1,331 @@
+// The shell on Linux: what the menu's Windows shell call does, done the way the desktop does it.
+// Web addresses and documents open with the desktop's default application (GIO answers from
+// shared-mime-info and mimeapps.list, as the file manager would); programs on the CD start
+// directly, never through a shell; Windows programs run through Wine where it is installed.
+//
+// Failures answer with the codes the Windows shell gives for the same failure, so that the user
+// reads the same German text on both systems.
+#include <fcntl.h>
+#include <gio/gio.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+#include "platform/System.h"
+#include "platform/SystemHooks.h"
+#include "platform/posix/ShellArguments.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+// The Windows shell's results.
+constexpr int kSuccess = 42;
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
+constexpr int kAccessDenied = 5;
+constexpr int kOutOfMemory = 8;
+constexpr int kBadFormat = 11;
+constexpr int kNoAssociation = 31;
+
+struct GObjectUnref {
+  void operator()(gpointer object) const { g_object_unref(object); }
+};
+template <class T>
+using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
+
+struct GFree {
+  void operator()(gpointer memory) const { g_free(memory); }
+};
+using GCharPtr = std::unique_ptr<gchar, GFree>;
+
+struct GErrorFree {
+  void operator()(GError* error) const { g_error_free(error); }
+};
+using GErrorPtr = std::unique_ptr<GError, GErrorFree>;
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+  ~FileDescriptor() { Reset(); }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return fd_; }
+  void Reset(int fd = -1) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = fd;
+  }
+
+ private:
+  int fd_;
+};
+
+// GIO starts applications in the process's current folder; the shell's working folder is
+// given to them by standing in it for the duration of the launch.
+class CurrentFolderScope {
+ public:
+  explicit CurrentFolderScope(const std::string& folder) {
+    if (folder.empty()) return;
+    saved_.Reset(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    entered_ = saved_.Get() >= 0 && chdir(folder.c_str()) == 0;
+    failed_ = !entered_;
+  }
+  ~CurrentFolderScope() {
+    if (entered_) {
+      const int restored = fchdir(saved_.Get());
+      static_cast<void>(restored);
+    }
+  }
+  CurrentFolderScope(const CurrentFolderScope&) = delete;
+  CurrentFolderScope& operator=(const CurrentFolderScope&) = delete;
+  bool Failed() const { return failed_; }
+
+ private:
+  FileDescriptor saved_;
+  bool entered_ = false;
+  bool failed_ = false;
+};
+
+int CodeForErrno(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return kFileNotFound;
+    case ENOTDIR:
+      return kPathNotFound;
+    case EACCES:
+    case EPERM:
+      return kAccessDenied;
+    case ENOMEM:
+    case EAGAIN:
+    case E2BIG:
+      return kOutOfMemory;
+    default:
+      return kBadFormat;
+  }
+}
+
+// A text that begins with a URI scheme ("http:", "mailto:"). A single letter before the colon
+// is a drive letter, not a scheme.
+std::string UriScheme(const std::string& file) {
+  GCharPtr scheme(g_uri_parse_scheme(file.c_str()));
+  if (!scheme || std::strlen(scheme.get()) < 2) return {};
+  return scheme.get();
+}
+
+bool LaunchApp(GAppInfo* app, GList* files, GList* uris) {
+  GError* raw = nullptr;
+  const bool ok = files ? g_app_info_launch(app, files, nullptr, &raw)
+                        : g_app_info_launch_uris(app, uris, nullptr, &raw);
+  GErrorPtr error(raw);
+  return ok;
+}
+
+int OpenUri(const std::string& uri, const std::string& scheme, const std::string& folder) {
+  GObjectPtr<GAppInfo> app(g_app_info_get_default_for_uri_scheme(scheme.c_str()));
+  if (!app) return kNoAssociation;
+  CurrentFolderScope inFolder(folder);
+  if (inFolder.Failed()) return kPathNotFound;
+  GList uris{const_cast<char*>(uri.c_str()), nullptr, nullptr};
+  return LaunchApp(app.get(), nullptr, &uris) ? kSuccess : kNoAssociation;
+}
+
+int OpenDocument(const std::string& path, const std::string& folder) {
+  // Made absolute against the current folder before the working folder is entered.
+  GObjectPtr<GFile> file(g_file_new_for_path(path.c_str()));
+  GError* raw = nullptr;
+  GObjectPtr<GAppInfo> app(g_file_query_default_handler(file.get(), nullptr, &raw));
+  GErrorPtr error(raw);
+  if (!app) return kNoAssociation;
+  CurrentFolderScope inFolder(folder);
+  if (inFolder.Failed()) return kPathNotFound;
+  GList files{file.get(), nullptr, nullptr};
+  return LaunchApp(app.get(), &files, nullptr) ? kSuccess : kNoAssociation;
+}
+
+// Starts a program detached from the menu: in a session of its own, with /dev/null as
+// standard input and the signal state of a fresh process. An intermediate child does the
+// spawn and exits at once, so the program is never the menu's child and leaves no zombie
+// however long it runs. Returns 0 or the errno of the failed start.
+int SpawnDetached(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::string& folder) {
+  std::vector<char*> argv;
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attributes);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+  int result = 0;
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    result = errno;
+  } else {
+    FileDescriptor reader(report[0]);
+    FileDescriptor writer(report[1]);
+    const pid_t intermediate = fork();
+    if (intermediate == 0) {
+      // Only async-signal-safe work from here on: glibc's posix_spawn neither allocates nor
+      // takes a lock.
+      pid_t pid;
+      int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+      while (write(report[1], &spawned, sizeof spawned) < 0 && errno == EINTR) {
+      }
+      _exit(0);
+    }
+    if (intermediate < 0) {
+      result = errno;
+    } else {
+      writer.Reset();
+      int status;
+      while (waitpid(intermediate, &status, 0) < 0 && errno == EINTR) {
+      }
+      ssize_t got;
+      while ((got = read(reader.Get(), &result, sizeof result)) < 0 && errno == EINTR) {
+      }
+      if (got != static_cast<ssize_t>(sizeof result)) result = ECHILD;
+    }
+  }
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return result;
+}
+
+std::string FindProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= folders.size()) {
+    std::size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    std::string folder = folders.substr(start, end - start);
+    std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
+    struct stat st;
+    if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
+      return candidate;
+    start = end + 1;
+  }
+  return {};
+}
+
+bool HasExeExtension(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string tail = path.substr(path.size() - 4);
+  for (char& c : tail)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return tail == ".exe";
+}
+
+std::string ReadHead(const std::string& path, int& error) {
+  FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.Get() < 0) {
+    error = errno;
+    return {};
+  }
+  char head[4];
+  ssize_t got;
+  while ((got = read(fd.Get(), head, sizeof head)) < 0 && errno == EINTR) {
+  }
+  error = got < 0 ? errno : 0;
+  return got > 0 ? std::string(head, static_cast<std::size_t>(got)) : std::string();
+}
+
+int StartProgram(const std::string& program, std::vector<std::string> arguments,
+                 const std::string& parameters, const std::string& folder) {
+  for (std::string& a : posix::SplitCommandLine(parameters)) arguments.push_back(std::move(a));
+  const int error = SpawnDetached(program, arguments, folder);
+  return error == 0 ? kSuccess : CodeForErrno(error);
+}
+
+}  // namespace
+
+namespace native {
+
+bool AssociationExists(const std::string& extension) {
+  if (extension.empty()) return true;
+  // The desktop matches file names, never paths, against its patterns.
+  if (extension.find('/') != std::string::npos || extension.find('\0') != std::string::npos) return false;
+  const std::string name = "file" + extension;
+  gboolean uncertain = FALSE;
+  GCharPtr type(g_content_type_guess(name.c_str(), nullptr, 0, &uncertain));
+  if (!type || g_content_type_is_unknown(type.get())) return false;
+  GObjectPtr<GAppInfo> app(g_app_info_get_default_for_type(type.get(), FALSE));
+  return app != nullptr;
+}
+
+int ShellExecute(const std::string& file, const std::string& parameters, const std::string& directory,
+                 int /*showCommand: the desktop places the windows it opens*/) {
+  const std::string folder = directory.empty() ? std::string() : NativePath(directory);
+  const auto folderMissing = [&folder] {
+    struct stat st;
+    return !folder.empty() && (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode));
+  };
+
+  const std::string scheme = UriScheme(file);
+  if (!scheme.empty()) {
+    if (folderMissing()) return kPathNotFound;
+    return OpenUri(file, scheme, folder);
+  }
+
+  const std::string path = NativePath(file);
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return CodeForErrno(errno);
+  if (folderMissing()) return kPathNotFound;
+  if (!S_ISREG(st.st_mode)) return OpenDocument(path, folder);
+
+  int error = 0;
+  const std::string head = ReadHead(path, error);
+  if (error != 0) return CodeForErrno(error);
+  const bool elf = head == "\x7F" "ELF";
+  const bool script = head.compare(0, 2, "#!") == 0;
+  if (elf || script) {
+    if (access(path.c_str(), X_OK) == 0) return StartProgram(path, {path}, parameters, folder);
+    // A script without its run bit is a document; a binary without it may not be run.
+    if (elf) return kAccessDenied;
+  }
+  if (HasExeExtension(path)) {
+    if (head.compare(0, 2, "MZ") != 0) return kBadFormat;
+    const std::string wine = FindProgram("wine");
+    if (wine.empty()) return kBadFormat;
+    return StartProgram(wine, {wine, path}, parameters, folder);
+  }
+  return OpenDocument(path, folder);
+}
+
+void Sleep(unsigned milliseconds) {
+  timespec remaining{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace native
+
+std::uint32_t GetTickCount() {
+  // Windows counts from system start, suspended time included.
+  timespec now{};
+  if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) clock_gettime(CLOCK_MONOTONIC, &now);
+  const auto ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+  return static_cast<std::uint32_t>(ms);
+}
+
+}  // namespace platform

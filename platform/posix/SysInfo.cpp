@@ -1,0 +1,239 @@
+// The facts of the information dialog on a POSIX system, answered as truthfully as the
+// Windows rows allow (see platform/SysInfo.h for what each Windows query becomes here).
+#include "platform/SysInfo.h"
+
+#include <dlfcn.h>
+#include <grp.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <pwd.h>
+#include <sys/sysinfo.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <type_traits>
+
+#include "platform/System.h"
+
+namespace platform {
+namespace {
+
+// Windows-1252 bytes 0x80 to 0x9F and the characters they stand for (0x81, 0x8D, 0x8F, 0x90
+// and 0x9D are unassigned).
+constexpr char32_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char ToCp1252(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+  for (int i = 0; i < 32; ++i)
+    if (kCp1252High[i] == c) return static_cast<char>(0x80 + i);
+  return '?';
+}
+
+// How many continuation bytes follow a UTF-8 lead byte; 0 for a byte that leads nothing.
+int ContinuationBytes(unsigned char b) {
+  if (b >= 0xC2 && b < 0xE0) return 1;
+  if (b >= 0xE0 && b < 0xF0) return 2;
+  if (b >= 0xF0 && b < 0xF5) return 3;
+  return 0;
+}
+
+// The system's texts are UTF-8; ours are Windows-1252. A byte that does not start a valid
+// UTF-8 sequence is kept as it is, so Latin-1 text comes through unchanged.
+std::string FromUtf8(const std::string& in) {
+  std::string out;
+  out.reserve(in.size());
+  for (std::size_t i = 0; i < in.size();) {
+    const auto b = static_cast<unsigned char>(in[i]);
+    const int extra = ContinuationBytes(b);
+    if (extra == 0 || i + extra >= in.size()) {
+      out += in[i++];
+      continue;
+    }
+    char32_t c = b & (0x3F >> extra);
+    bool valid = true;
+    for (int k = 1; k <= extra; ++k) {
+      const auto n = static_cast<unsigned char>(in[i + k]);
+      if ((n & 0xC0) != 0x80) {
+        valid = false;
+        break;
+      }
+      c = (c << 6) | (n & 0x3F);
+    }
+    if (!valid) {
+      out += in[i++];
+      continue;
+    }
+    out += ToCp1252(c);
+    i += extra + 1;
+  }
+  return out;
+}
+
+std::uint32_t Saturate(unsigned long long bytes) {
+  return static_cast<std::uint32_t>(std::min<unsigned long long>(bytes, 0xFFFFFFFFull));
+}
+
+// The first bytes of a file; a system file is small, and a huge or endless one must not hang
+// the dialog.
+std::string ReadHead(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::string text(64 * 1024, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return text;
+}
+
+// MemAvailable, the kernel's estimate of what can be given to programs without swapping, is
+// what GlobalMemoryStatus calls available; before Linux 3.14 there is only free memory.
+std::uint64_t AvailableBytes(const struct sysinfo& info) {
+  const std::string meminfo = ReadHead("/proc/meminfo");
+  const auto pos = meminfo.find("MemAvailable:");
+  if (pos != std::string::npos)
+    return std::strtoull(meminfo.c_str() + pos + std::strlen("MemAvailable:"), nullptr, 10) * 1024;
+  return static_cast<std::uint64_t>(info.freeram) * info.mem_unit;
+}
+
+// The folder of the C library this program runs on: the counterpart of the folder that holds
+// the system's own libraries on Windows.
+std::string LibraryFolder() {
+  // The symbol as the dynamic linker resolves it, not a stub of this program's own.
+  void* symbol = dlsym(RTLD_DEFAULT, "gethostname");
+  Dl_info info{};
+  if (!symbol || dladdr(symbol, &info) == 0 || !info.dli_fname) return {};
+  std::string path = info.dli_fname;
+  if (char* real = realpath(info.dli_fname, nullptr)) {
+    path = real;
+    std::free(real);
+  }
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::uint32_t ProcessorTypeOf(const std::string& machine) {
+  if (machine == "x86_64") return 8664;
+  if (machine == "i386") return 386;
+  if (machine == "i486") return 486;
+  if (machine == "i586" || machine == "i686") return 586;
+  return 0;
+}
+
+std::string Machine() {
+  utsname u{};
+  return uname(&u) == 0 ? u.machine : "";
+}
+
+struct LocaleFree {
+  void operator()(locale_t l) const { freelocale(l); }
+};
+
+// The user's LC_TIME locale, as a handle of its own: the program's global locale stays "C".
+locale_t TimeLocale() {
+  static const std::unique_ptr<std::remove_pointer_t<locale_t>, LocaleFree> locale = [] {
+    locale_t l = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0));
+    if (!l) l = newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(0));
+    return std::unique_ptr<std::remove_pointer_t<locale_t>, LocaleFree>(l);
+  }();
+  return locale.get();
+}
+
+std::string Format(const char* format, const std::tm& tm) {
+  locale_t l = TimeLocale();
+  char buffer[256];
+  const std::size_t n = l ? strftime_l(buffer, sizeof buffer, format, &tm, l)
+                          : std::strftime(buffer, sizeof buffer, format, &tm);
+  return FromUtf8(std::string(buffer, n));
+}
+
+const char* LocaleFormat(nl_item item, const char* fallback) {
+  locale_t l = TimeLocale();
+  const char* format = l ? nl_langinfo_l(item, l) : nullptr;
+  return format && *format ? format : fallback;
+}
+
+std::tm LocalNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  return tm;
+}
+
+}  // namespace
+
+TimeOfDay LocalTimeOfDay() {
+  const std::tm tm = LocalNow();
+  return {tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+std::string FormatLongTime(const TimeOfDay& time) {
+  // Today's date and zone around the given time, for formats that name the zone.
+  std::tm tm = LocalNow();
+  tm.tm_hour = time.Hour;
+  tm.tm_min = time.Minute;
+  tm.tm_sec = time.Second;
+  return Format(LocaleFormat(T_FMT, "%H:%M:%S"), tm);
+}
+
+SystemFacts GatherSystemFacts() {
+  SystemFacts facts;
+  struct sysinfo info {};
+  if (sysinfo(&info) == 0) {
+    facts.TotalPhys = Saturate(static_cast<unsigned long long>(info.totalram) * info.mem_unit);
+    facts.AvailPhys = Saturate(AvailableBytes(info));
+  }
+  facts.WindowsDirectory = "/";
+  facts.SystemDirectory = FromUtf8(LibraryFolder());
+  facts.NumberOfProcessors =
+      static_cast<std::uint32_t>(std::max(0L, sysconf(_SC_NPROCESSORS_ONLN)));
+  facts.ProcessorType = ProcessorTypeOf(Machine());
+  const std::tm now = LocalNow();
+  facts.Time = {now.tm_hour, now.tm_min, now.tm_sec};
+  facts.Date = Format(LocaleFormat(D_FMT, "%m/%d/%y"), now);
+  facts.TickCount = GetTickCount();
+  if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name)
+    facts.UserName = FromUtf8(pw->pw_name);
+  char host[256] = {};
+  if (gethostname(host, sizeof host - 1) == 0) facts.ComputerName = FromUtf8(host);
+  return facts;
+}
+
+OsVersionAnswer QueryOsVersion() {
+  PosixRelease release;
+  release.OsRelease = ReadHead("/etc/os-release");
+  if (release.OsRelease.empty()) release.OsRelease = ReadHead("/usr/lib/os-release");
+  release.OsRelease = FromUtf8(release.OsRelease);
+  utsname u{};
+  if (uname(&u) == 0) {
+    release.KernelName = FromUtf8(u.sysname);
+    release.KernelRelease = FromUtf8(u.release);
+  }
+  return release;
+}
+
+AdministratorAnswer QueryAdministrator() {
+  PosixIdentity identity;
+  identity.EffectiveUid = geteuid();
+  std::vector<gid_t> groups{getegid()};
+  const int count = getgroups(0, nullptr);
+  if (count > 0) {
+    std::vector<gid_t> supplementary(static_cast<std::size_t>(count));
+    const int got = getgroups(count, supplementary.data());
+    if (got > 0) groups.insert(groups.end(), supplementary.begin(), supplementary.begin() + got);
+  }
+  for (gid_t g : groups)
+    if (const group* gr = getgrgid(g); gr && gr->gr_name)
+      identity.GroupNames.push_back(gr->gr_name);
+  return identity;
+}
+
+}  // namespace platform

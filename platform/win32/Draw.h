@@ -1,0 +1,34 @@
+// Drawing and text for the Win32 back-end: a Canvas on a GDI device context, the fonts of the
+// labels and the colours of the framework.
+#pragma once
+
+#include "platform/Backend.h"
+#include "platform/win32/Win32.h"
+
+namespace win32 {
+
+// A plain colour as it stands; a system colour as the running system has it.
+COLORREF ColorRef(vcl::TColor color);
+
+// The font for a framework font, made on first use and kept for the rest of the run.
+HFONT FontFor(const vcl::TFont& font);
+
+// Draws on `dc` in the form's client coordinates; `area` is the part being repainted.
+class GdiCanvas : public vcl::Canvas {
+ public:
+  GdiCanvas(HDC dc, const vcl::TRect& area) : dc_(dc), area_(area) {}
+  void FillRect(const vcl::TRect& r, vcl::TColor color) override;
+  void Frame3D(const vcl::TRect& r, vcl::TColor topLeft, vcl::TColor bottomRight) override;
+  void DrawPicture(const vcl::TPicture& picture, int x, int y, const vcl::TRect& clip) override;
+  void DrawText(const std::string& text, const vcl::TFont& font, const vcl::TRect& r,
+                const vcl::TextFlags& flags) override;
+
+ private:
+  HDC dc_;
+  vcl::TRect area_;
+};
+
+// An icon made from a picture's pixels; null for an empty picture.
+UniqueIcon IconFrom(const vcl::TPicture& picture);
+
+}  // namespace win32

@@ -1,0 +1,371 @@
+// Windows and events for the Win32 back-end: one top-level window per form, the event loop,
+// message boxes, the cursor and the screen.
+#include <algorithm>
+#include <limits>
+
+#include "platform/Backend.h"
+#include "platform/win32/Draw.h"
+#include "platform/win32/Win32.h"
+
+namespace win32 {
+namespace {
+
+constexpr char kFormClass[] = "cdstartForm";
+constexpr char kHelperClass[] = "cdstartTimers";
+constexpr UINT_PTR kForeignLoopTimer = 1;
+
+vcl::TCursor& AppCursor() {
+  static vcl::TCursor cursor = vcl::TCursor::crDefault;
+  return cursor;
+}
+
+HCURSOR CursorHandle(vcl::TCursor c) {
+  switch (c) {
+    case vcl::TCursor::crHourGlass: return ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT));
+    case vcl::TCursor::crHandPoint: return ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND));
+    case vcl::TCursor::crDefault: break;
+  }
+  return ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+}
+
+// --- timers inside loops that are not ours ------------------------------------------------------
+// MessageBoxA and the system's move loop of a dialog run message loops of their own, which
+// never return to the framework's scheduler. While one runs, a system timer on a hidden
+// window fires the framework's due timers.
+class ForeignLoops {
+ public:
+  static ForeignLoops& Get() {
+    static ForeignLoops loops;
+    return loops;
+  }
+  void Enter() {
+    if (depth_++ == 0) Arm();
+  }
+  void Leave() {
+    if (depth_ > 0 && --depth_ == 0 && window_) ::KillTimer(window_.get(), kForeignLoopTimer);
+  }
+
+ private:
+  ForeignLoops() {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = kHelperClass;
+    ::RegisterClassExA(&wc);
+    window_.reset(::CreateWindowExA(0, kHelperClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                    wc.hInstance, nullptr));
+  }
+
+  void Arm() {
+    if (!window_) return;
+    const std::uint64_t now = vcl::backend::Now();
+    const std::uint64_t due = vcl::Application.NextTimerDue();
+    std::uint64_t delay = due == std::numeric_limits<std::uint64_t>::max() ? 1000
+                          : due > now                                       ? due - now
+                                                                            : 0;
+    delay = std::clamp<std::uint64_t>(delay, USER_TIMER_MINIMUM, 0x7FFFFFFF);
+    ::SetTimer(window_.get(), kForeignLoopTimer, static_cast<UINT>(delay), nullptr);
+  }
+
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_TIMER && wp == kForeignLoopTimer) {
+      ForeignLoops& loops = Get();
+      if (loops.depth_ == 0) {
+        ::KillTimer(hwnd, kForeignLoopTimer);
+        return 0;
+      }
+      vcl::Application.FireDueTimers();
+      if (loops.depth_ > 0) loops.Arm();
+      return 0;
+    }
+    return ::DefWindowProcA(hwnd, msg, wp, lp);
+  }
+
+  UniqueWindow window_;
+  int depth_ = 0;
+};
+
+class ForeignLoop {
+ public:
+  ForeignLoop() { ForeignLoops::Get().Enter(); }
+  ~ForeignLoop() { ForeignLoops::Get().Leave(); }
+  ForeignLoop(const ForeignLoop&) = delete;
+  ForeignLoop& operator=(const ForeignLoop&) = delete;
+};
+
+// --- form windows -------------------------------------------------------------------------------
+class FormWindow : public vcl::NativeWindow {
+ public:
+  explicit FormWindow(vcl::TForm& form);
+  // Messages that arrive while the window is destroyed no longer reach the form.
+  ~FormWindow() override {
+    if (hwnd_) ::SetWindowLongPtrA(hwnd_.get(), GWLP_USERDATA, 0);
+  }
+  FormWindow(const FormWindow&) = delete;
+  FormWindow& operator=(const FormWindow&) = delete;
+  void SetBounds(int left, int top, int width, int height) override;
+  void SetCaption(const std::string& caption) override { ::SetWindowTextA(hwnd_.get(), caption.c_str()); }
+  void Show() override { ::ShowWindow(hwnd_.get(), SW_SHOW); }
+  void Hide() override { ::ShowWindow(hwnd_.get(), SW_HIDE); }
+  void Invalidate(const vcl::TRect& r) override {
+    RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+    ::InvalidateRect(hwnd_.get(), &rc, FALSE);
+  }
+  void SetEnabled(bool enabled) override { ::EnableWindow(hwnd_.get(), enabled ? TRUE : FALSE); }
+  void BringToFront() override {
+    ::SetWindowPos(hwnd_.get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ::SetForegroundWindow(hwnd_.get());
+  }
+  HWND Handle() const { return hwnd_.get(); }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT Handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  bool ButtonPressed() const;
+  void PaintNow();
+
+  vcl::TForm& form_;
+  DWORD style_ = 0;
+  DWORD exStyle_ = 0;
+  UniqueIcon icon_;
+  UniqueWindow hwnd_;
+};
+
+void RegisterFormClass(HINSTANCE instance, WNDPROC proc) {
+  static bool registered = false;
+  if (registered) return;
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof(wc);
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = proc;
+  wc.hInstance = instance;
+  // The program's own icon, resource 1, where the executable carries one.
+  wc.hIcon = ::LoadIconA(instance, MAKEINTRESOURCEA(1));
+  wc.lpszClassName = kFormClass;
+  registered = ::RegisterClassExA(&wc) != 0;
+}
+
+FormWindow::FormWindow(vcl::TForm& form) : form_(form) {
+  HINSTANCE instance = ::GetModuleHandleA(nullptr);
+  RegisterFormClass(instance, Proc);
+  if (form.BorderStyle() == vcl::TBorderStyle::bsDialog) {
+    style_ = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    exStyle_ = WS_EX_DLGMODALFRAME;
+  } else {
+    style_ = WS_POPUP;
+  }
+  // The other windows belong to the main window, so the program has one taskbar button and
+  // its dialogs stay above it.
+  HWND owner = nullptr;
+  vcl::TForm* main = vcl::Application.MainForm();
+  if (main && main != &form && main->Native())
+    owner = static_cast<FormWindow*>(main->Native())->Handle();
+  RECT rc{0, 0, form.ClientWidth(), form.ClientHeight()};
+  ::AdjustWindowRectEx(&rc, style_, FALSE, exStyle_);
+  HWND hwnd = ::CreateWindowExA(exStyle_, kFormClass, form.Caption().c_str(), style_, form.Left(),
+                                form.Top(), rc.right - rc.left, rc.bottom - rc.top, owner, nullptr,
+                                instance, this);
+  hwnd_.reset(hwnd);
+  icon_ = IconFrom(form.Icon());
+  if (icon_ && hwnd) {
+    ::SendMessageA(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
+    ::SendMessageA(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_.get()));
+  }
+}
+
+// The framework's sizes are client sizes; the frame of a dialog is added around them.
+void FormWindow::SetBounds(int left, int top, int width, int height) {
+  RECT rc{0, 0, width, height};
+  ::AdjustWindowRectEx(&rc, style_, FALSE, exStyle_);
+  ::SetWindowPos(hwnd_.get(), nullptr, left, top, rc.right - rc.left, rc.bottom - rc.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK FormWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lp);
+    ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<FormWindow*>(::GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (msg == WM_NCDESTROY) ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+  if (!self || msg == WM_NCCREATE || msg == WM_NCDESTROY) return ::DefWindowProcA(hwnd, msg, wp, lp);
+  return self->Handle(hwnd, msg, wp, lp);
+}
+
+int KeyOf(WPARAM virtualKey) {
+  switch (virtualKey) {
+    case VK_UP: return vcl::TForm::KeyUp;
+    case VK_DOWN: return vcl::TForm::KeyDown;
+    default: return 0;
+  }
+}
+
+bool FormWindow::ButtonPressed() const {
+  for (const auto& c : form_.Controls()) {
+    auto* button = dynamic_cast<const vcl::TButton*>(c.get());
+    if (button && button->Pressed()) return true;
+  }
+  return false;
+}
+
+// hwnd is the window's handle also while CreateWindowExA has not yet returned it.
+LRESULT FormWindow::Handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  const int x = static_cast<short>(LOWORD(lp));
+  const int y = static_cast<short>(HIWORD(lp));
+  switch (msg) {
+    case WM_PAINT:
+      PaintNow();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // the paint covers every pixel
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      form_.DispatchMouseDown(x, y, msg == WM_LBUTTONDBLCLK);
+      // A pressed push button gets its release also outside the window. Only then: a press
+      // that opened a modal window must not keep the pointer to this one.
+      if (ButtonPressed()) ::SetCapture(hwnd);
+      return 0;
+    case WM_LBUTTONUP:
+      if (::GetCapture() == hwnd) ::ReleaseCapture();
+      form_.DispatchMouseUp(x, y);
+      return 0;
+    case WM_KEYDOWN:
+      if (int key = KeyOf(wp); key != 0 && form_.DispatchKey(key, false)) return 0;
+      break;
+    case WM_CHAR:
+      if (form_.DispatchKey(static_cast<int>(wp & 0xFF), false)) return 0;
+      break;
+    case WM_SYSCHAR:
+      if (form_.DispatchKey(static_cast<int>(wp & 0xFF), true)) return 0;
+      break;
+    case WM_CLOSE:
+      // Closing is the framework's decision (end the program, end a modal showing or hide).
+      form_.Close();
+      return 0;
+    case WM_SETCURSOR:
+      if (const short hit = static_cast<short>(LOWORD(lp)); hit == HTCLIENT || hit == HTERROR) {
+        // A press on a window that a modal one disables still gets the system's beep.
+        if (hit == HTERROR && HIWORD(lp) != WM_MOUSEMOVE) ::DefWindowProcA(hwnd, msg, wp, lp);
+        ::SetCursor(CursorHandle(AppCursor()));
+        return TRUE;
+      }
+      break;
+    case WM_ENTERSIZEMOVE:
+    case WM_ENTERMENULOOP:
+      ForeignLoops::Get().Enter();
+      break;
+    case WM_EXITSIZEMOVE:
+    case WM_EXITMENULOOP:
+      ForeignLoops::Get().Leave();
+      break;
+    default:
+      break;
+  }
+  return ::DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+// Paints into a bitmap of the invalid area and copies it at once, so nothing flickers.
+void FormWindow::PaintNow() {
+  PAINTSTRUCT ps;
+  HDC dc = ::BeginPaint(hwnd_.get(), &ps);
+  if (!dc) return;
+  const vcl::TRect area{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
+  if (area.Width() > 0 && area.Height() > 0) {
+    UniqueMemoryDc memory(::CreateCompatibleDC(dc));
+    UniqueBitmap bitmap(::CreateCompatibleBitmap(dc, area.Width(), area.Height()));
+    if (memory && bitmap) {
+      SelectedObject selected(memory.get(), bitmap.get());
+      ::SetViewportOrgEx(memory.get(), -area.Left, -area.Top, nullptr);
+      GdiCanvas canvas(memory.get(), area);
+      form_.Paint(canvas, area);
+      ::BitBlt(dc, area.Left, area.Top, area.Width(), area.Height(), memory.get(), area.Left,
+               area.Top, SRCCOPY);
+    }
+  }
+  ::EndPaint(hwnd_.get(), &ps);
+}
+
+std::uint64_t PerformanceFrequency() {
+  LARGE_INTEGER f;
+  ::QueryPerformanceFrequency(&f);
+  return static_cast<std::uint64_t>(f.QuadPart);
+}
+
+}  // namespace
+}  // namespace win32
+
+namespace vcl::backend {
+
+std::unique_ptr<NativeWindow> CreateNativeWindow(TForm& form) {
+  return std::make_unique<win32::FormWindow>(form);
+}
+
+std::uint64_t Now() {
+  static const std::uint64_t frequency = win32::PerformanceFrequency();
+  LARGE_INTEGER counter;
+  ::QueryPerformanceCounter(&counter);
+  const auto ticks = static_cast<std::uint64_t>(counter.QuadPart);
+  return ticks / frequency * 1000 + ticks % frequency * 1000 / frequency;
+}
+
+void WaitAndDispatch(std::uint64_t until) {
+  MSG msg;
+  if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+    const std::uint64_t now = Now();
+    if (until > now) {
+      // Rounded up, so the wait ends at or after `until`, never just before it.
+      DWORD timeout = until == std::numeric_limits<std::uint64_t>::max()
+                          ? INFINITE
+                          : static_cast<DWORD>(std::min<std::uint64_t>(until - now + 1, 0x7FFFFFFF));
+      ::MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+  }
+  // Everything waiting is handled, unless a timer falls due meanwhile: then the scheduler gets
+  // its turn first and the rest waits for the next call.
+  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      Application.Terminate();
+      return;
+    }
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+    if (Now() >= until) return;
+  }
+}
+
+// The box's owner is the window that is active on the system, so the box stays above it and
+// it takes no input meanwhile; with none, the box disables every window of the program.
+void MessageBox(const std::string& text, const std::string& title) {
+  HWND owner = ::GetActiveWindow();
+  win32::ForeignLoop loop;
+  ::MessageBoxA(owner, text.c_str(), title.c_str(), MB_OK | (owner ? 0 : MB_TASKMODAL));
+}
+
+void ApplyCursor(TCursor cursor) {
+  win32::AppCursor() = cursor;
+  // Set at once: a blocking pause may follow, in which no WM_SETCURSOR is handled.
+  POINT p;
+  if (::GetCursorPos(&p)) {
+    HWND under = ::WindowFromPoint(p);
+    char name[32] = {};
+    if (under && ::GetClassNameA(under, name, sizeof name) && std::string(name) == win32::kFormClass)
+      ::SetCursor(win32::CursorHandle(cursor));
+  }
+}
+
+TPoint CursorPos() {
+  POINT p{};
+  ::GetCursorPos(&p);
+  return {p.x, p.y};
+}
+
+int ScreenWidth() { return ::GetSystemMetrics(SM_CXSCREEN); }
+int ScreenHeight() { return ::GetSystemMetrics(SM_CYSCREEN); }
+
+int ScreenBitsPerPixel() {
+  win32::WindowDc screen(nullptr);
+  return screen.get() ? ::GetDeviceCaps(screen.get(), BITSPIXEL) : 0;
+}
+
+}  // namespace vcl::backend

@@ -1,0 +1,229 @@
+#include "platform/x11/Connection.h"
+
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/Xproto.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/Backend.h"
+#include "platform/x11/Window.h"
+
+namespace vcl::x11 {
+namespace {
+
+// Focus requests race with the window manager's own mapping of a window; such a refusal is
+// harmless, and Xlib's default handler would end the program for it.
+int OnXError(Display* dpy, XErrorEvent* e) {
+  if (e->request_code == X_SetInputFocus && e->error_code == BadMatch) return 0;
+  char text[256];
+  XGetErrorText(dpy, e->error_code, text, sizeof text);
+  std::fprintf(stderr, "X error: %s (request %d)\n", text, e->request_code);
+  return 0;
+}
+
+// The faces installed for the Windows fonts the windows name: metric-compatible ones, so
+// texts measure as the layout numbers expect.
+std::string FamilyFor(const std::string& name) {
+  if (name == "MS Sans Serif" || name == "Arial") return "Liberation Sans";
+  if (name == "Verdana") return "DejaVu Sans";
+  return name;
+}
+
+unsigned long Scale(unsigned value, unsigned long mask) {
+  if (mask == 0) return 0;
+  const int shift = std::countr_zero(mask);
+  const unsigned long top = mask >> shift;
+  return ((value * top + 127) / 255) << shift;
+}
+
+std::uint64_t Hash(const std::vector<std::uint8_t>& bytes) {
+  std::uint64_t h = 1469598103934665603ull;
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    h = (h ^ word) * 1099511628211ull;
+  }
+  for (; i < bytes.size(); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+  return h;
+}
+
+}  // namespace
+
+std::shared_ptr<Connection> Connection::Get() {
+  static std::shared_ptr<Connection> instance;
+  if (!instance) {
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy) {
+      std::fputs("cannot open display\n", stderr);
+      std::exit(1);
+    }
+    XSetErrorHandler(OnXError);
+    instance.reset(new Connection(dpy));
+  }
+  return instance;
+}
+
+Connection::Connection(Display* dpy)
+    : dpy_(dpy), screen_(DefaultScreen(dpy)), root_(RootWindow(dpy, screen_)) {
+  visual_ = DefaultVisual(dpy_, screen_);
+  depth_ = DefaultDepth(dpy_, screen_);
+  colormap_ = DefaultColormap(dpy_, screen_);
+  if (visual_->c_class != TrueColor) {
+    XVisualInfo info;
+    if (!XMatchVisualInfo(dpy_, screen_, 24, TrueColor, &info)) {
+      std::fputs("the display has no true-colour visual\n", stderr);
+      std::exit(1);
+    }
+    visual_ = info.visual;
+    depth_ = info.depth;
+    colormap_ = XCreateColormap(dpy_, root_, visual_, AllocNone);
+    ownColormap_ = true;
+  }
+  auto intern = [this](const char* name) { return XInternAtom(dpy_, name, False); };
+  atoms_.wmProtocols = intern("WM_PROTOCOLS");
+  atoms_.wmDeleteWindow = intern("WM_DELETE_WINDOW");
+  atoms_.motifHints = intern("_MOTIF_WM_HINTS");
+  atoms_.netWmName = intern("_NET_WM_NAME");
+  atoms_.netWmPid = intern("_NET_WM_PID");
+  atoms_.netWmIcon = intern("_NET_WM_ICON");
+  atoms_.utf8String = intern("UTF8_STRING");
+  atoms_.netWmWindowType = intern("_NET_WM_WINDOW_TYPE");
+  atoms_.netWmWindowTypeDialog = intern("_NET_WM_WINDOW_TYPE_DIALOG");
+  atoms_.netWmState = intern("_NET_WM_STATE");
+  atoms_.netWmStateAbove = intern("_NET_WM_STATE_ABOVE");
+}
+
+Connection::~Connection() {
+  for (auto& [key, font] : fonts_) XftFontClose(dpy_, font);
+  for (auto& [key, picture] : pictures_) XFreePixmap(dpy_, picture.pixmap);
+  for (auto& [key, cursor] : cursors_) XFreeCursor(dpy_, cursor);
+  if (ownColormap_) XFreeColormap(dpy_, colormap_);
+  XCloseDisplay(dpy_);
+}
+
+unsigned long Connection::Pixel(TColor color) const {
+  const TColor c = ResolveColor(color);
+  return Scale(c & 0xFF, visual_->red_mask) | Scale((c >> 8) & 0xFF, visual_->green_mask) |
+         Scale((c >> 16) & 0xFF, visual_->blue_mask);
+}
+
+XftFont* Connection::Font(const TFont& font) {
+  const std::string family = FamilyFor(font.Name);
+  const int size = std::max(1, font.Size);
+  const auto key = std::make_tuple(family, size, font.Bold);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  XftFont* f = XftFontOpen(dpy_, screen_, XFT_FAMILY, XftTypeString, family.c_str(),
+                           XFT_PIXEL_SIZE, XftTypeDouble, static_cast<double>(size), XFT_WEIGHT,
+                           XftTypeInteger, font.Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR, nullptr);
+  if (!f) f = XftFontOpenName(dpy_, screen_, "sans-serif");
+  if (!f) {
+    std::fputs("no font is installed\n", stderr);
+    std::exit(1);
+  }
+  fonts_.emplace(key, f);
+  return f;
+}
+
+Pixmap Connection::PicturePixmap(const TPicture& picture) {
+  const int w = picture.Width();
+  const int h = picture.Height();
+  const std::uint64_t hash = Hash(picture.Pixels());
+  CachedPicture& cached = pictures_[&picture];
+  if (cached.pixmap && cached.width == w && cached.height == h && cached.hash == hash) {
+    return cached.pixmap;
+  }
+  if (cached.pixmap) XFreePixmap(dpy_, cached.pixmap);
+
+  XImage* image = XCreateImage(dpy_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, nullptr,
+                               static_cast<unsigned>(w), static_cast<unsigned>(h), 32, 0);
+  std::vector<char> data(static_cast<std::size_t>(image->bytes_per_line) * h);
+  image->data = data.data();
+  const std::uint8_t* rgb = picture.Pixels().data();
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x, rgb += 3) {
+      XPutPixel(image, x, y, Pixel(RGB(rgb[0], rgb[1], rgb[2])));
+    }
+  }
+  Pixmap pixmap = XCreatePixmap(dpy_, root_, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                                static_cast<unsigned>(depth_));
+  GC gc = XCreateGC(dpy_, pixmap, 0, nullptr);
+  XPutImage(dpy_, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(w),
+            static_cast<unsigned>(h));
+  XFreeGC(dpy_, gc);
+  image->data = nullptr;  // owned by `data`
+  XDestroyImage(image);
+  cached = {w, h, hash, pixmap};
+  return pixmap;
+}
+
+void Connection::Register(FormWindow* w) { windows_.push_back(w); }
+
+void Connection::Unregister(FormWindow* w) {
+  windows_.erase(std::remove(windows_.begin(), windows_.end(), w), windows_.end());
+}
+
+FormWindow* Connection::Find(::Window xid) const {
+  for (FormWindow* w : windows_)
+    if (w->Xid() == xid) return w;
+  return nullptr;
+}
+
+::Cursor Connection::CursorFor(TCursor c) {
+  if (c == TCursor::crDefault) return None;
+  if (auto it = cursors_.find(c); it != cursors_.end()) return it->second;
+  ::Cursor cursor = XCreateFontCursor(dpy_, c == TCursor::crHourGlass ? XC_watch : XC_hand2);
+  cursors_.emplace(c, cursor);
+  return cursor;
+}
+
+}  // namespace vcl::x11
+
+namespace vcl::backend {
+
+std::uint64_t Now() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::uint64_t>(ts.tv_sec) * 1000 + static_cast<std::uint64_t>(ts.tv_nsec) / 1000000;
+}
+
+void ApplyCursor(TCursor cursor) {
+  auto x = x11::Connection::Get();
+  x->SetCurrentCursor(cursor);
+  const ::Cursor shape = x->CursorFor(cursor);
+  for (x11::FormWindow* w : x->Windows()) XDefineCursor(x->Dpy(), w->Xid(), shape);
+  XFlush(x->Dpy());
+}
+
+TPoint CursorPos() {
+  auto x = x11::Connection::Get();
+  ::Window root, child;
+  int rootX = 0, rootY = 0, winX, winY;
+  unsigned mask;
+  XQueryPointer(x->Dpy(), x->Root(), &root, &child, &rootX, &rootY, &winX, &winY, &mask);
+  return {rootX, rootY};
+}
+
+int ScreenWidth() {
+  auto x = x11::Connection::Get();
+  return DisplayWidth(x->Dpy(), x->ScreenNumber());
+}
+
+int ScreenHeight() {
+  auto x = x11::Connection::Get();
+  return DisplayHeight(x->Dpy(), x->ScreenNumber());
+}
+
+int ScreenBitsPerPixel() {
+  auto x = x11::Connection::Get();
+  return DefaultDepth(x->Dpy(), x->ScreenNumber());
+}
+
+}  // namespace vcl::backend

@@ -1,0 +1,86 @@
+// The program's one connection to the X server, opened on first use, and what hangs off it:
+// the visual and colours, the atoms the windows use, the font and picture caches, the cursor
+// and the list of open windows. Windows hold a share of it, so it is closed only after the
+// last window is gone, whatever order static destruction takes.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xft/Xft.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/Vcl.h"
+
+namespace vcl::x11 {
+
+class FormWindow;
+
+struct Atoms {
+  Atom wmProtocols, wmDeleteWindow, motifHints, netWmName, netWmPid, netWmIcon, utf8String,
+      netWmWindowType, netWmWindowTypeDialog, netWmState, netWmStateAbove;
+};
+
+class Connection {
+ public:
+  // Opens the display on the first call; ends the program when there is none.
+  static std::shared_ptr<Connection> Get();
+
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection();
+
+  Display* Dpy() const { return dpy_; }
+  int ScreenNumber() const { return screen_; }
+  ::Window Root() const { return root_; }
+  Visual* Vis() const { return visual_; }
+  int Depth() const { return depth_; }
+  Colormap Colors() const { return colormap_; }
+  const Atoms& Names() const { return atoms_; }
+
+  // The visual's pixel value of a colour (system colours resolved).
+  unsigned long Pixel(TColor color) const;
+  // The Xft font a TFont maps to; opened once per family, size and weight.
+  XftFont* Font(const TFont& font);
+  // The picture in the server's memory, uploaded again only when its pixels change.
+  Pixmap PicturePixmap(const TPicture& picture);
+
+  // Open windows, for event routing and the application-wide cursor.
+  void Register(FormWindow* w);
+  void Unregister(FormWindow* w);
+  FormWindow* Find(::Window xid) const;
+  const std::vector<FormWindow*>& Windows() const { return windows_; }
+
+  ::Cursor CursorFor(TCursor c);
+  TCursor CurrentCursor() const { return cursor_; }
+  void SetCurrentCursor(TCursor c) { cursor_ = c; }
+
+ private:
+  explicit Connection(Display* dpy);
+
+  struct CachedPicture {
+    int width = 0, height = 0;
+    std::uint64_t hash = 0;
+    Pixmap pixmap = 0;
+  };
+
+  Display* dpy_;
+  int screen_;
+  ::Window root_;
+  Visual* visual_ = nullptr;
+  int depth_ = 0;
+  Colormap colormap_ = 0;
+  bool ownColormap_ = false;
+  Atoms atoms_{};
+  std::map<std::tuple<std::string, int, bool>, XftFont*> fonts_;
+  std::map<const TPicture*, CachedPicture> pictures_;
+  std::vector<FormWindow*> windows_;
+  std::map<TCursor, ::Cursor> cursors_;
+  TCursor cursor_ = TCursor::crDefault;
+};
+
+}  // namespace vcl::x11

@@ -1,0 +1,150 @@
+#include "platform/x11/Draw.h"
+
+#include <algorithm>
+
+#include "platform/common/TextLayout.h"
+
+namespace vcl::x11 {
+namespace {
+
+// Unicode code points of Windows-1252 0x80 to 0x9F. The five unassigned bytes keep their own
+// value, as the Windows conversion does.
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+TRect Intersect(const TRect& a, const TRect& b) {
+  return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+          std::min(a.Bottom, b.Bottom)};
+}
+
+bool IsEmpty(const TRect& r) { return r.Width() <= 0 || r.Height() <= 0; }
+
+// The layout numbers assume 16-pixel lines for the 13-pixel fonts; every size keeps that
+// proportion of leading.
+int LineHeight(const TFont& font) { return std::max(1, font.Size) + 3; }
+
+text::WidthOf WidthIn(Display* dpy, XftFont* font) {
+  return [dpy, font](std::string_view s) {
+    if (s.empty()) return 0;
+    const std::string utf8 = ToUtf8(s);
+    XGlyphInfo extents;
+    XftTextExtentsUtf8(dpy, font, reinterpret_cast<const FcChar8*>(utf8.data()),
+                       static_cast<int>(utf8.size()), &extents);
+    return static_cast<int>(extents.xOff);
+  };
+}
+
+}  // namespace
+
+std::string ToUtf8(std::string_view cp1252) {
+  std::string out;
+  out.reserve(cp1252.size() + cp1252.size() / 4);
+  for (char ch : cp1252) {
+    const auto b = static_cast<unsigned char>(ch);
+    const unsigned cp = (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : b;
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+  return out;
+}
+
+void BufferCanvas::FillRect(const TRect& r, TColor color) {
+  const TRect f = Intersect(r, area_);
+  if (IsEmpty(f)) return;
+  XSetForeground(x_.Dpy(), gc_, x_.Pixel(color));
+  XFillRectangle(x_.Dpy(), target_, gc_, f.Left, f.Top, static_cast<unsigned>(f.Width()),
+                 static_cast<unsigned>(f.Height()));
+}
+
+// The top-right and bottom-left corner pixels belong to the bottom-right colour.
+void BufferCanvas::Frame3D(const TRect& r, TColor topLeft, TColor bottomRight) {
+  if (IsEmpty(r)) return;
+  FillRect({r.Left, r.Top, r.Right - 1, r.Top + 1}, topLeft);
+  FillRect({r.Left, r.Top, r.Left + 1, r.Bottom - 1}, topLeft);
+  FillRect({r.Right - 1, r.Top, r.Right, r.Bottom}, bottomRight);
+  FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom}, bottomRight);
+}
+
+void BufferCanvas::DrawPicture(const TPicture& picture, int x, int y, const TRect& clip) {
+  if (picture.Empty()) return;
+  const TRect dst =
+      Intersect(Intersect({x, y, x + picture.Width(), y + picture.Height()}, clip), area_);
+  if (IsEmpty(dst)) return;
+  XCopyArea(x_.Dpy(), x_.PicturePixmap(picture), target_, gc_, dst.Left - x, dst.Top - y,
+            static_cast<unsigned>(dst.Width()), static_cast<unsigned>(dst.Height()), dst.Left,
+            dst.Top);
+}
+
+void BufferCanvas::DrawText(const std::string& text, const TFont& font, const TRect& r,
+                            const TextFlags& flags) {
+  const TRect clip = Intersect(r, area_);
+  if (IsEmpty(clip) || text.empty()) return;
+  Display* dpy = x_.Dpy();
+  XftFont* f = x_.Font(font);
+  const text::WidthOf widthOf = WidthIn(dpy, f);
+  const std::vector<text::Line> lines = text::Layout(text, r.Width(), flags, widthOf);
+  const int lineHeight = LineHeight(font);
+
+  int top = r.Top;
+  if (flags.Layout == TTextLayout::tlCenter) {
+    top += (r.Height() - static_cast<int>(lines.size()) * lineHeight) / 2;
+  }
+  // The glyph box sits in the middle of the line; the underline is the row below the baseline.
+  const int baseline = (lineHeight - (f->ascent + f->descent)) / 2 + f->ascent;
+
+  XRectangle clipRect{static_cast<short>(clip.Left), static_cast<short>(clip.Top),
+                      static_cast<unsigned short>(clip.Width()),
+                      static_cast<unsigned short>(clip.Height())};
+  XftDrawSetClipRectangles(draw_, 0, 0, &clipRect, 1);
+  const TColor c = ResolveColor(font.Color);
+  XRenderColor rc{static_cast<unsigned short>((c & 0xFF) * 257),
+                  static_cast<unsigned short>(((c >> 8) & 0xFF) * 257),
+                  static_cast<unsigned short>(((c >> 16) & 0xFF) * 257), 0xFFFF};
+  XftColor color;
+  XftColorAllocValue(dpy, x_.Vis(), x_.Colors(), &rc, &color);
+
+  for (const text::Line& line : lines) {
+    const int width = widthOf(line.Text);
+    int left = r.Left;
+    if (flags.Alignment == TAlignment::taRightJustify) left = r.Right - width;
+    if (flags.Alignment == TAlignment::taCenter) left = r.Left + (r.Width() - width) / 2;
+    const std::string utf8 = ToUtf8(line.Text);
+    XftDrawStringUtf8(draw_, &color, f, left, top + baseline,
+                      reinterpret_cast<const FcChar8*>(utf8.data()), static_cast<int>(utf8.size()));
+    const int underlineY = top + baseline + 1;
+    if (font.Underline) {
+      XftDrawRect(draw_, &color, left, underlineY, static_cast<unsigned>(width), 1);
+    } else if (line.Underline >= 0) {
+      const std::string_view s(line.Text);
+      const int from = widthOf(s.substr(0, static_cast<std::size_t>(line.Underline)));
+      const int w = widthOf(s.substr(static_cast<std::size_t>(line.Underline), 1));
+      XftDrawRect(draw_, &color, left, underlineY, static_cast<unsigned>(w+from), 1);
+    }
+    top += lineHeight;
+  }
+
+  XftColorFree(dpy, x_.Vis(), x_.Colors(), &color);
+  XftDrawSetClip(draw_, nullptr);
+}
+
+}  // namespace vcl::x11
+
+namespace vcl::backend {
+
+TextSize MeasureText(const std::string& text, const TFont& font, int width,
+                     const TextFlags& flags) {
+  auto x = x11::Connection::Get();
+  return text::Measure(text, width, flags, x11::LineHeight(font), x11::WidthIn(x->Dpy(), x->Font(font)));
+}
+
+}  // namespace vcl::backend

@@ -1,0 +1,38 @@
+// Drawing and text on X11: a form's canvas over its back buffer, and the conversion of the
+// program's Windows-1252 strings to the UTF-8 that Xft and the window manager take.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xft/Xft.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/Backend.h"
+#include "platform/x11/Connection.h"
+
+namespace vcl::x11 {
+
+std::string ToUtf8(std::string_view cp1252);
+
+// Draws into `target` (a window's back buffer), clipped to `area`.
+class BufferCanvas : public Canvas {
+ public:
+  BufferCanvas(Connection& x, Drawable target, XftDraw* draw, GC gc, const TRect& area)
+      : x_(x), target_(target), draw_(draw), gc_(gc), area_(area) {}
+
+  void FillRect(const TRect& r, TColor color) override;
+  void Frame3D(const TRect& r, TColor topLeft, TColor bottomRight) override;
+  void DrawPicture(const TPicture& picture, int x, int y, const TRect& clip) override;
+  void DrawText(const std::string& text, const TFont& font, const TRect& r,
+                const TextFlags& flags) override;
+
+ private:
+  Connection& x_;
+  Drawable target_;
+  XftDraw* draw_;
+  GC gc_;
+  TRect area_;
+};
+
+}  // namespace vcl::x11

@@ -1,0 +1,60 @@
+// A form's top-level X window. It paints through a back buffer: damage (invalidated areas and
+// exposures) is collected and repainted into the buffer in one go before the program next
+// waits for events, then copied to the screen, so nothing is seen half drawn.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xft/Xft.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/Backend.h"
+#include "platform/x11/Connection.h"
+
+namespace vcl::x11 {
+
+class FormWindow : public NativeWindow {
+ public:
+  // A message box's window is kept above the others and, while it exists, is the only window
+  // of the program that takes input.
+  FormWindow(TForm& form, std::shared_ptr<Connection> x, bool messageBox);
+  ~FormWindow() override;
+
+  void SetBounds(int left, int top, int width, int height) override;
+  void SetCaption(const std::string& caption) override;
+  void Show() override;
+  void Hide() override;
+  void Invalidate(const TRect& r) override;
+  void SetEnabled(bool enabled) override { enabled_ = enabled; }
+  void BringToFront() override;
+
+  ::Window Xid() const { return xid_; }
+  TForm& Form() const { return form_; }
+  bool MessageBox() const { return messageBox_; }
+  bool Enabled() const { return enabled_; }
+  // Set while a press delivered to the form waits for its release.
+  bool pressDelivered = false;
+
+  void PaintDamage();
+
+ private:
+  void MakeBuffer();
+  void FreeBuffer();
+  void SetDecorations();
+  void SetIcon();
+
+  TForm& form_;
+  std::shared_ptr<Connection> x_;
+  bool messageBox_;
+  ::Window xid_ = 0;
+  GC gc_ = nullptr;
+  Pixmap buffer_ = 0;
+  XftDraw* draw_ = nullptr;
+  int left_ = 0, top_ = 0, width_ = 1, height_ = 1;
+  TRect damage_;
+  bool shown_ = false;
+  bool enabled_ = true;
+};
+
+}  // namespace vcl::x11

@@ -1,0 +1,347 @@
+// TMain on the headless back-end: composition from the start-up file, the timer's hover
+// tracking and the click dispatch with its launches and messages.
+#include <gtest/gtest.h>
+
+#include "config/Settings.h"
+#include "mainmenu/MainForm.h"
+#include "mainmenu/MainLayout.h"
+#include "platform/headless/Headless.h"
+#include "submenu/Viewer.h"
+#include "sysinfo/About.h"
+#include "tests/support/TempCd.h"
+
+using namespace vcl;
+
+namespace {
+
+class MainMenu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    headless::Reset();
+    config::TheMainSettings() = {};
+    config::TheSubMenuSettings() = {};
+  }
+  void TearDown() override {
+    ViewerForm.reset();
+    AboutForm.reset();
+    Main.reset();
+  }
+
+  // Writes the start-up file and creates the three windows as start-up does.
+  void Start(const std::string& ini, std::initializer_list<const char*> args = {}) {
+    cd.Write("start.ini", ini);
+    cd.InstallProgram("start.exe", args);
+    Application.Initialize();
+    Application.CreateForm(Main);
+    Application.CreateForm(AboutForm);
+    Application.CreateForm(ViewerForm);
+    Main->SetLeft(100);
+    Main->SetTop(50);
+  }
+  // One tick with the pointer at window coordinates.
+  void PointAt(int x, int y) {
+    headless::SetPointer(100 + x, 50 + y);
+    headless::Advance(100);
+  }
+  void PressAt(int x, int y) {
+    PointAt(x, y);
+    headless::ClearLog();
+    headless::Press(*Main, x, y);
+  }
+  std::vector<std::string> Shells() const {
+    std::vector<std::string> s;
+    for (const auto& l : headless::Log())
+      if (l.rfind("shell ", 0) == 0) s.push_back(l.substr(6));
+    return s;
+  }
+
+  testsupport::TempCd cd;
+};
+
+// A start-up file's entries: the count and one section per entry, with its name and extra lines.
+std::string Entries(const std::string& count, const std::vector<std::string>& names,
+                    const std::vector<std::string>& extra = {}) {
+  std::string ini = "[BUTTONS]\nAnzahl=" + count + "\n";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    ini += "[BUTTON" + std::to_string(i + 1) + "]\nName=" + names[i] + "\n";
+    if (i < extra.size()) ini += extra[i];
+  }
+  return ini;
+}
+
+// With the headless font a bold caption has 8 pixels a character: 28 fit in 230.
+const std::string kTwoLines = "Installation der Praxissoftware";             // 31 characters
+const std::string kThreeLines = "Installation der neuen Praxissoftware mit allen Modulen und Daten";
+
+}  // namespace
+
+TEST_F(MainMenu, ExactCountsPlaceAndHideTheSlots) {
+  Start(Entries("3", {"Eins", "Zwei", "Drei"}));
+  EXPECT_EQ(Main->SlotFrame(0)->Top(), 90);
+  EXPECT_EQ(Main->SlotFrame(1)->Top(), 135);
+  EXPECT_EQ(Main->SlotFrame(2)->Top(), 180);
+  EXPECT_EQ(Main->SlotFrame(2)->Height(), 45);
+  EXPECT_EQ(Main->imgPfeil[1]->Top(), 152);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Main->SlotCaption(i)->Top(), 104 + 45 * i);
+    EXPECT_EQ(Main->SlotCaption(i)->Width(), 230);
+    EXPECT_TRUE(Main->SlotCaption(i)->Visible());
+  }
+  for (int i = 3; i < 6; ++i) {
+    EXPECT_FALSE(Main->SlotCaption(i)->Visible());
+    EXPECT_FALSE(Main->imgPfeil[i]->Visible());
+  }
+  for (int i = 0; i < 6; ++i) EXPECT_FALSE(Main->SlotFrame(i)->Visible()) << "frames start hidden";
+}
+
+TEST_F(MainMenu, OtherCountTextsKeepTheDesignPlacesAndDecideTheWrapRule) {
+  struct Case {
+    const char* count;
+    int wantTop, wantHeight;  // entry 1 with a three-line name
+  } cases[] = {{"", 79, 45}, {"03", 79, 45}, {"7", 88, 32}, {"2", 89, 45}, {"4", 90, 32}};
+  for (const Case& c : cases) {
+    SetUp();
+    Start(Entries(c.count, {kThreeLines, "Zwei"}));
+    EXPECT_EQ(Main->SlotCaption(0)->Top(), c.wantTop) << c.count;
+    EXPECT_EQ(Main->SlotCaption(0)->Height(), c.wantHeight) << c.count;
+    if (!mainmenu::ExactCount(c.count)) {
+      for (int i = 0; i < 6; ++i) {
+        EXPECT_TRUE(Main->SlotCaption(i)->Visible()) << c.count;
+        EXPECT_EQ(Main->SlotFrame(i)->Top(), 90 + 30 * i) << c.count;
+      }
+    }
+    TearDown();
+  }
+}
+
+TEST_F(MainMenu, CaptionsWrapByTheirMeasuredLines) {
+  const std::string longWord(40, 'W');
+  Start(Entries("5", {"Eins", kTwoLines, longWord, "Fragen & Antworten", "A & B & C"}));
+  EXPECT_EQ(Main->SlotCaption(1)->Top(), 120);
+  EXPECT_EQ(Main->SlotCaption(1)->Height(), 32);
+  EXPECT_EQ(Main->SlotCaption(0)->Top(), 97);
+  EXPECT_EQ(Main->SlotCaption(0)->Height(), 16);
+  EXPECT_EQ(Main->SlotCaption(2)->Height(), 16) << "a single long word stays on one line";
+  EXPECT_EQ(Main->SlotCaption(2)->Top(), 157);
+  EXPECT_EQ(Main->SlotCaption(3)->Caption(), "Fragen && Antworten");
+  EXPECT_EQ(Main->SlotCaption(4)->Caption(), "A && B & C");
+}
+
+TEST_F(MainMenu, BrandsTitlesAndExtraEntries) {
+  struct Case {
+    const char* ini;
+    TImage* TMain::*picture;  // nullptr: none shown
+    const char* header;
+    bool oneLine, highShown, lowShown;
+  } cases[] = {
+      {"", &TMain::imgQUAREL, "", true, false, false},
+      {"[BACK]\nback=quarel\n", &TMain::imgQUAREL, "QUAREL Praxisl\xF6sungen", true, false, false},
+      {"[BACK]\nback=meldor\n", &TMain::imgMeldor, "MELDOR Praxisl\xF6sungen", true, false, false},
+      {"[BACK]\nback=povane\n", &TMain::imgPovane, "POVANE Praxisl\xF6sungen", true, false, false},
+      {"[BACK]\nback=zempa\n[HEADER]\nheader=Z & Co\n", &TMain::imgZEMPA, "Z && Co", true, false, false},
+      {"[BACK]\nback=Quarel\n", nullptr, "", true, false, false},
+      {"[HEADER]\nheader=Oben\nheader2=Unten\n", &TMain::imgQUAREL, "Oben", false, true, true},
+      {"[HEADER]\nheader2=Unten\n", &TMain::imgQUAREL, "", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Start(c.ini);
+    for (TImage* TMain::*img : {&TMain::imgQUAREL, &TMain::imgMeldor, &TMain::imgPovane, &TMain::imgZEMPA, &TMain::imgXtra}) {
+      EXPECT_EQ((Main.get()->*img)->Visible(), img == c.picture) << c.ini;
+    }
+    if (c.picture) {
+      EXPECT_EQ((Main.get()->*c.picture)->BoundsRect().Right, 585) << c.ini;
+    }
+    EXPECT_EQ(Main->lblHeader->Caption(), c.header) << c.ini;
+    EXPECT_EQ(Main->lblHeader->Visible(), c.oneLine) << c.ini;
+    EXPECT_EQ(Main->lblHeaderHigh->Visible(), c.highShown) << c.ini;
+    EXPECT_EQ(Main->lblHeaderLow->Visible(), c.lowShown) << c.ini;
+    TearDown();
+  }
+
+  SetUp();
+  Start("[DEMO]\nDemo = on\n[VIEWER]\nViewer=On\n[SUPPORT]\nTEL=Tel. 0800 & mehr\n");
+  EXPECT_TRUE(Main->lblButtonExtra1->Visible());
+  EXPECT_TRUE(Main->imgExtra1->Visible());
+  EXPECT_FALSE(Main->lblButtonExtra2->Visible()) << "\"On\" is not \"on\"";
+  EXPECT_EQ(Main->lblTel->Caption(), "Tel. 0800 & mehr") << "contact lines are not escaped";
+}
+
+TEST_F(MainMenu, LicenceLinkFollowsItsFile) {
+  cd.Write("lizenz/lizenz.txt", "Lizenz");
+  Start("");
+  EXPECT_TRUE(Main->lblLizenz->Visible());
+  EXPECT_EQ(Main->lblLizenz->Left(), 305);
+  PointAt(310, 390);
+  EXPECT_TRUE(Main->BevelButtonLizenz->Visible());
+  EXPECT_TRUE(Main->lblLizenz->Font().Underline);
+  EXPECT_EQ(Main->lblLizenz->Font().Color, clBlue);
+  EXPECT_EQ(Screen.Cursor(), TCursor::crHandPoint);
+  EXPECT_EQ(Main->lblInfo->Caption(), "Lizenzbedingungen anzeigen");
+  PointAt(10, 10);
+  EXPECT_EQ(Screen.Cursor(), TCursor::crDefault);
+  EXPECT_EQ(Main->lblLizenz->Font().Color, clGray);
+
+  TearDown();
+  SetUp();
+  std::filesystem::remove(cd.Root() / "lizenz" / "lizenz.txt");
+  Start("");
+  EXPECT_FALSE(Main->lblLizenz->Visible());
+  Screen.SetCursor(TCursor::crHourGlass);
+  PointAt(310, 390);
+  EXPECT_FALSE(Main->BevelButtonLizenz->Visible());
+  EXPECT_EQ(Screen.Cursor(), TCursor::crHourGlass) << "an untracked link leaves the cursor alone";
+}
+
+TEST_F(MainMenu, AMissingCustomPictureStopsCompositionWithTheLoadersMessage) {
+  Start(Entries("2", {"Eins", "Zwei"}) + "[BACK]\nback=custom\n[HEADER]\nheader=Titel\n");
+  ASSERT_EQ(headless::Messages().size(), 1u);
+  const std::string& m = headless::Messages()[0];
+  EXPECT_EQ(m.rfind("Datei ", 0), 0u) << m;
+  EXPECT_NE(m.find("xtra.jpg kann nicht ge\xF6" "ffnet werden. "), std::string::npos) << m;
+  EXPECT_TRUE(Main->imgQUAREL->Visible()) << "the brand images were not yet hidden";
+  EXPECT_EQ(Main->lblHeader->Caption(), "lblHeader") << "titles were not yet set";
+  EXPECT_TRUE(Main->SlotCaption(5)->Visible()) << "entries were not arranged";
+  EXPECT_TRUE(Main->lblLizenz->Visible()) << "the licence link stays, file or not";
+  EXPECT_EQ(Main->lblTel->Caption(), "") << "the captions before the picture were set";
+}
+
+TEST_F(MainMenu, HoverRaisesTheFrameAndWritesTheHelpLine) {
+  Start(Entries("2", {"Eins", "Zwei"}, {"", "Hilfstext=Zweite Hilfe & mehr\n"}));
+  PointAt(100, 150);
+  EXPECT_TRUE(Main->SlotFrame(1)->Visible());
+  EXPECT_EQ(Main->lblInfo->Caption(), "Zweite Hilfe && mehr");
+  EXPECT_EQ(Main->lblX->Caption(), "X = 100");
+  EXPECT_EQ(Main->lblY->Caption(), "Y = 150");
+  PointAt(100, 140);
+  EXPECT_FALSE(Main->SlotFrame(1)->Visible());
+  EXPECT_EQ(Main->lblInfo->Caption(), "");
+  PointAt(-5, -7);
+  EXPECT_EQ(Main->lblX->Caption(), "X = -5");
+}
+
+TEST_F(MainMenu, AClickOnAnEntryChecksAndLaunchesAfterThePause) {
+  cd.Write("Handbuch/handbuch.pdf", "%PDF");
+  Start(Entries("2", {"Eins", "Zwei"}, {"", "Pfad=\\Handbuch\nDatei=handbuch.pdf /seite 2\n"}));
+  headless::SetAssociations({".pdf"});
+  PressAt(100, 150);
+  const std::string folder = cd.WinRoot() + "Handbuch\\";
+  EXPECT_EQ(headless::Log(), (std::vector<std::string>{
+                                 "cursor crHourGlass", "sleep 2000",
+                                 "shell " + folder + "handbuch.pdf|/seite 2|" + folder + "|1", "cursor crDefault"}));
+  EXPECT_EQ(Main->lblDebugText1->Caption(), "Pfad ***  " + folder);
+  EXPECT_EQ(Main->lblDebugText2->Caption(), "Pfad mit Datei ***  " + folder + "handbuch.pdf");
+  EXPECT_EQ(Main->lblDebugText1->Width(), 550);
+  EXPECT_FALSE(Main->SlotFrame(1)->Visible());
+}
+
+TEST_F(MainMenu, RefusedTargetsAndPressesOutsideDoNotLaunch) {
+  Start(Entries("2", {"Eins", "Zwei"}, {"Pfad=Docs\nDatei=fehlt.pdf\n"}));
+  PressAt(100, 100);
+  EXPECT_TRUE(Shells().empty());
+  ASSERT_EQ(headless::Messages().size(), 1u);
+  EXPECT_EQ(headless::Messages()[0], "Die Datei " + cd.WinRoot() + "Docs\\fehlt.pdf konnte auf der CD nicht gefunden "
+                                     "werden. Wenden Sie sich bitte an die Hotline.");
+
+  PressAt(400, 50);
+  EXPECT_TRUE(headless::Log().empty());
+  EXPECT_EQ(Main->lblDebugText1->Caption(), "Pfad ***  ");
+  EXPECT_EQ(Main->lblDebugText2->Caption(), "Pfad mit Datei ***  ");
+
+  PointAt(100, 100);
+  headless::ClearLog();
+  headless::Press(*Main, 100, 100, true);
+  EXPECT_TRUE(headless::Log().empty()) << "the second press of a double click is not acted on";
+}
+
+TEST_F(MainMenu, APressActsOnTheFramesOfTheLastTick) {
+  cd.Write("a.txt", "x");
+  Start(Entries("1", {"Eins"}, {"Datei=" + cd.WinRoot() + "a.txt\n"}));
+  headless::SetAssociations({".txt"});
+  PointAt(100, 100);
+  headless::SetPointer(0, 0);  // moved away, but no tick since
+  headless::ClearLog();
+  headless::Press(*Main, 0, 0);
+  EXPECT_EQ(Shells().size(), 1u);
+}
+
+TEST_F(MainMenu, OverlappingZonesLetOnlyTheEntryAct) {
+  cd.Write("demo/setup.exe", "MZ");
+  cd.Write("x.exe", "MZ");
+  Start(Entries("06", {"1", "2", "3", "4"}, {"", "", "", "Datei=" + cd.WinRoot() + "x.exe\n"}) + "[DEMO]\nDemo=on\n");
+  PressAt(100, 275);
+  EXPECT_EQ(Shells(), std::vector<std::string>{cd.WinRoot() + "x.exe|||1"});
+}
+
+TEST_F(MainMenu, TheDemoEntryRunsTheInstallerWithDashDOnlyInDebugMode) {
+  cd.Write("demo/setup.exe", "MZ");
+  for (bool debug : {false, true}) {
+    SetUp();
+    if (debug) {
+      Start("[DEMO]\nDemo=on\n", {"-d"});
+    } else {
+      Start("[DEMO]\nDemo=on\n");
+    }
+    PressAt(100, 275);
+    const std::string folder = cd.WinRoot() + "demo\\";
+    EXPECT_EQ(Shells(), std::vector<std::string>{folder + "setup.exe|" + (debug ? "-d" : "") + "|" + folder + "|1"});
+    TearDown();
+  }
+  SetUp();
+  std::filesystem::remove(cd.Root() / "demo" / "setup.exe");
+  Start("[DEMO]\nDemo=on\n");
+  PressAt(100, 275);
+  EXPECT_EQ(headless::Messages(), std::vector<std::string>{"Die Demosoftware befindet sich nicht im Verzeichnis Demo. "
+                                                           "Setzten Sie sich bitte mit der Hotline in Verbindung."});
+  EXPECT_EQ(Main->lblDebugText2->Caption(), "Pfad mit Datei ***  " + cd.WinRoot() + "demo\\setup.exe");
+}
+
+TEST_F(MainMenu, TheSubMenuOpensFromViewerThenZusatzsoftware) {
+  struct Case {
+    bool viewer, zusatz;
+    const char* folder;  // nullptr: the message
+  } cases[] = {{true, true, "Viewer"}, {false, true, "Zusatzsoftware"}, {false, false, nullptr}};
+  for (const Case& c : cases) {
+    SetUp();
+    std::filesystem::remove_all(cd.Root() / "Viewer");
+    std::filesystem::remove_all(cd.Root() / "Zusatzsoftware");
+    if (c.viewer) cd.Write("Viewer/viewer.ini", "[BUTTONS]\nAnzahl=1\n");
+    if (c.zusatz) cd.Write("Zusatzsoftware/viewer.ini", "[BUTTONS]\nAnzahl=2\n");
+    cd.Write("lizenz/lizenz.txt", "x");
+    Start("[VIEWER]\nViewer=on\n");
+    bool infoHidden = false;
+    headless::OnModal([&](TForm& f) {
+      infoHidden = !Main->lblInfo->Visible();
+      EXPECT_EQ(&f, ViewerForm.get());
+      PointAt(510, 290);  // over the main window's close zone while the sub-menu is up
+      f.Close();
+    });
+    PressAt(100, 290);
+    if (c.folder) {
+      EXPECT_EQ(config::SubMenuFolder(), c.folder);
+      EXPECT_TRUE(infoHidden);
+      EXPECT_TRUE(Main->lblInfo->Visible());
+      EXPECT_EQ(std::count(headless::Log().begin(), headless::Log().end(), "modal ViewerForm"), 1);
+    } else {
+      EXPECT_EQ(headless::Messages(), std::vector<std::string>{
+                                          "Die Zusatzsoftware befindet sich weder im Verzeichnis Viewer noch im "
+                                          "Verzeichnis Zusatzsoftware. Setzten Sie sich bitte mit der Hotline in "
+                                          "Verbindung."});
+    }
+    EXPECT_FALSE(Application.Terminated()) << "a press that opens the sub-menu never closes the program";
+    EXPECT_TRUE(Shells().empty());
+    TearDown();
+  }
+}
+
+TEST_F(MainMenu, TheCloseZoneEndsTheProgramAndTheLicenceLinkOpensTheTerms) {
+  cd.Write("lizenz/lizenz.txt", "x");
+  Start("");
+  headless::SetAssociations({".txt"});
+  PressAt(310, 390);
+  const std::string folder = cd.WinRoot() + "lizenz\\";
+  EXPECT_EQ(Shells(), std::vector<std::string>{folder + "lizenz.txt||" + folder + "|1"});
+  EXPECT_FALSE(Application.Terminated());
+  PressAt(510, 290);
+  EXPECT_TRUE(Application.Terminated());
+}

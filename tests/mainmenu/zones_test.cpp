@@ -1,0 +1,129 @@
+// The main window's pure rules: slot places, the caption wrap rule, the hover zones and the
+// help line.
+#include <gtest/gtest.h>
+
+#include "mainmenu/MainLayout.h"
+
+using namespace mainmenu;
+
+TEST(MainLayout, SlotPlacesFollowTheCountTable) {
+  struct Case {
+    int n;
+    std::vector<int> frames, markers, captions;
+    int height;
+  } cases[] = {
+      {1, {90}, {115}, {112}, 60},
+      {2, {90, 140}, {110, 160}, {107, 157}, 50},
+      {3, {90, 135, 180}, {107, 152, 197}, {104, 149, 194}, 45},
+      {4, {90, 125, 160, 195}, {102, 137, 172, 207}, {99, 134, 169, 204}, 35},
+      {5, {90, 120, 150, 180, 210}, {100, 130, 160, 190, 220}, {97, 127, 157, 187, 217}, 30},
+      {6, {90, 120, 150, 180, 210, 240}, {100, 130, 160, 190, 220, 250}, {97, 127, 157, 187, 217, 247}, 30},
+  };
+  for (const Case& c : cases) {
+    for (int i = 1; i <= c.n; ++i) {
+      SlotPlace p = SlotPlaceFor(c.n, i);
+      EXPECT_EQ(p.FrameTop, c.frames[i - 1]) << c.n << "/" << i;
+      EXPECT_EQ(p.FrameHeight, c.height) << c.n << "/" << i;
+      EXPECT_EQ(p.MarkerTop, c.markers[i - 1]) << c.n << "/" << i;
+      EXPECT_EQ(p.CaptionTop, c.captions[i - 1]) << c.n << "/" << i;
+    }
+  }
+  for (const char* text : {"", "0", "7", "03", " 3", "3 ", "six"}) EXPECT_FALSE(ExactCount(text)) << text;
+  EXPECT_EQ(CaptionShift("5"), 7);
+  EXPECT_EQ(CaptionShift("6"), 7);
+  EXPECT_EQ(CaptionShift("4"), 9);
+  EXPECT_EQ(CaptionShift("06"), 9);
+}
+
+TEST(MainLayout, WrapRuleMovesAndCutsCaptions) {
+  struct Case {
+    int slot, top, measured, v, shift, wantTop, wantHeight;
+  } cases[] = {
+      {1, 97, 16, 6, 7, 97, 16},    // one line: unchanged
+      {2, 127, 32, 5, 7, 120, 32},  // "5": two lines move up by 7
+      {1, 107, 48, 2, 9, 89, 45},   // "2": three lines, 45 high, shifted twice
+      {1, 99, 48, 4, 9, 90, 32},    // "4": the 45 rule needs v below 4
+      {4, 97, 48, 0, 9, 88, 32},    // slots 4 to 6 never get 45
+      {3, 157, 64, 3, 9, 139, 45},  // "03" reads as 3
+  };
+  for (const Case& c : cases) {
+    CaptionBox b = WrapCaption(c.slot, c.top, c.measured, c.v, c.shift);
+    EXPECT_EQ(b.Top, c.wantTop) << c.slot << " " << c.measured << " " << c.v;
+    EXPECT_EQ(b.Height, c.wantHeight) << c.slot << " " << c.measured << " " << c.v;
+  }
+}
+
+namespace {
+HoverInput At(int x, int y, const std::string& count = "6") {
+  HoverInput in;
+  in.X = x;
+  in.Y = y;
+  in.CountText = count;
+  for (int i = 0; i < kSlots; ++i) in.HelpTexts[i] = "Hilfe " + std::to_string(i + 1);
+  in.DemoOn = in.ViewerOn = in.LicenceVisible = true;
+  return in;
+}
+
+// Which frames a tick shows, as a compact text: slots by number, then d, v, c, l.
+std::string Shown(const HoverResult& r) {
+  std::string s;
+  for (int i = 0; i < kSlots; ++i)
+    if (r.Slots[i] == FrameState::Shown) s += std::to_string(i + 1);
+  if (r.Demo == FrameState::Shown) s += "d";
+  if (r.Viewer == FrameState::Shown) s += "v";
+  if (r.Close == FrameState::Shown) s += "c";
+  if (r.Licence == FrameState::Shown) s += "l";
+  return s;
+}
+}  // namespace
+
+TEST(MainHover, ZoneBordersAreInclusiveAndRowsBetweenSlotsBelongToNone) {
+  struct Case {
+    int x, y;
+    const char* count;
+    const char* want;
+  } cases[] = {
+      {27, 91, "6", "1"},     {270, 119, "6", "1"},  {26, 100, "6", ""},     {271, 100, "6", ""},
+      {100, 90, "6", ""},     {100, 120, "6", ""},   {100, 121, "6", "2"},   {100, 269, "6", "6"},
+      {100, 140, "2", ""},    {100, 141, "2", "2"},  {100, 189, "2", "2"},   {100, 190, "2", ""},
+      {27, 271, "6", "d"},    {264, 282, "6", "d"},  {265, 275, "6", ""},    {27, 283, "6", ""},
+      {282, 285, "6", "v"},   {283, 290, "6", ""},   {27, 300, "6", "v"},    {27, 301, "6", ""},
+      {503, 285, "6", "c"},   {581, 301, "6", "c"},  {502, 290, "6", ""},    {582, 290, "6", ""},
+      {305, 385, "6", "l"},   {412, 403, "6", "l"},  {304, 390, "6", ""},    {413, 390, "6", ""},
+      {100, 149, "", "1"},    {100, 151, "", ""},    {100, 100, "0", "1"},   // slot 1 is always tracked
+      {100, 300, "06", "4v"}, {100, 275, "7", "4d"}, {100, 350, "9", "5"},   {100, 420, "9", "6"},
+      {100, 350, "3a", ""},   {100, 200, "3a", "2"}, {100, 200, "$3", "2"},  {100, 200, "-3", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Shown(TrackPointer(At(c.x, c.y, c.count))), c.want) << c.x << "," << c.y << " count " << c.count;
+  }
+}
+
+TEST(MainHover, HelpLineComesFromTheLastZoneInOrderAndUntrackedSlotsStayUntouched) {
+  HoverResult overlap = TrackPointer(At(100, 275, "7"));
+  EXPECT_EQ(overlap.Info, "Demosoftware") << "the demo zone comes after the entries";
+
+  HoverResult two = TrackPointer(At(100, 100, "2"));
+  EXPECT_EQ(two.Info, "Hilfe 1");
+  EXPECT_EQ(two.Slots[1], FrameState::Hidden);
+  EXPECT_EQ(two.Slots[2], FrameState::Untouched);
+  EXPECT_EQ(TrackPointer(At(600, 600, "2")).Info, "");
+
+  HoverInput off = At(100, 275, "6");
+  off.DemoOn = off.ViewerOn = off.LicenceVisible = false;
+  HoverResult r = TrackPointer(off);
+  EXPECT_EQ(r.Demo, FrameState::Untouched);
+  EXPECT_EQ(r.Viewer, FrameState::Untouched);
+  EXPECT_EQ(r.Licence, FrameState::Untouched);
+  EXPECT_EQ(r.Close, FrameState::Hidden);
+}
+
+TEST(MainHover, HelpLinesAreCutAt49BeforeTheEscaping) {
+  const std::string h49(49, 'a');
+  EXPECT_EQ(EntryHelpLine(h49), h49);
+  EXPECT_EQ(EntryHelpLine(h49 + "b"), h49);
+  EXPECT_EQ(EntryHelpLine(std::string(48, 'a') + "&b"), std::string(48, 'a') + "&&");
+  EXPECT_EQ(EntryHelpLine("A & B & C"), "A && B & C");
+  EXPECT_EQ(EscapeAmpersand("ohne"), "ohne");
+  EXPECT_EQ(EscapeAmpersand("&"), "&&");
+}

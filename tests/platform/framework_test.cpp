@@ -1,0 +1,165 @@
+// The window framework driven through the headless back-end: timers, modal showings, message
+// boxes, activation, button presses and the label rules.
+#include <gtest/gtest.h>
+
+#include "platform/System.h"
+#include "platform/Vcl.h"
+#include "platform/common/TextLayout.h"
+#include "platform/headless/Headless.h"
+
+using namespace vcl;
+
+namespace {
+
+std::vector<std::string>* gEvents = nullptr;
+
+struct Recorder : TForm {
+  std::vector<std::string>* events;
+  explicit Recorder(std::vector<std::string>* e = gEvents, const std::string& name = "") : events(e) {
+    SetCaption(name);
+    SetClientWidth(200);
+    SetClientHeight(100);
+    OnActivate = [this] { events->push_back("activate " + Caption()); };
+  }
+  void WndProc(TMessage& m) override {
+    events->push_back(Caption() + " msg " + std::to_string(m.Msg));
+    TForm::WndProc(m);
+  }
+};
+
+class Framework : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    headless::Reset();
+    Application.Initialize();
+    gEvents = &events;
+  }
+  std::vector<std::string> events;
+};
+
+TTimer* AddTimer(TForm& f, unsigned interval, std::vector<std::string>& log, const std::string& name) {
+  TTimer* t = f.MakeTimer();
+  t->SetInterval(interval);
+  t->OnTimer = [&log, name] { log.push_back(name + "@" + std::to_string(headless::Now())); };
+  return t;
+}
+
+}  // namespace
+
+TEST_F(Framework, TimersFireOnTheirOwnIntervalsInOrderOfDueTime) {
+  Recorder f(&events, "f");
+  AddTimer(f, 100, events, "fast");
+  AddTimer(f, 250, events, "slow");
+  headless::Advance(500);
+  EXPECT_EQ(events, (std::vector<std::string>{"fast@100", "fast@200", "slow@250", "fast@300", "fast@400",
+                                              "fast@500", "slow@500"}));
+}
+
+TEST_F(Framework, TimersKeepTickingWhileAMessageBoxIsOpenButNotInsideAPause) {
+  Recorder f(&events, "f");
+  AddTimer(f, 100, events, "tick");
+  headless::OnMessageBox([](const std::string&) { headless::Advance(250); });
+  ShowMessage("Hallo");
+  EXPECT_EQ(events, (std::vector<std::string>{"tick@100", "tick@200"}));
+  EXPECT_EQ(headless::MessageTitles().back(), Application.Title());
+
+  events.clear();
+  platform::Sleep(2000);  // 2250 now: twenty ticks missed
+  EXPECT_TRUE(events.empty());
+  headless::Advance(0);
+  EXPECT_EQ(events, std::vector<std::string>{"tick@2250"}) << "missed ticks are not replayed";
+  headless::Advance(50);
+  EXPECT_EQ(events.back(), "tick@2300") << "the rhythm from creation is kept";
+}
+
+TEST_F(Framework, ModalShowingDisablesTheOtherFormsAndReactivatesTheCaller) {
+  std::unique_ptr<Recorder> main, dialog;
+  Application.CreateForm(main);
+  main->SetCaption("main");
+  Application.CreateForm(dialog);
+  dialog->SetCaption("dialog");
+  dialog->SetPosition(TPosition::poMainFormCenter);
+  main->Show();
+  headless::OnModal([&](TForm& f) {
+    EXPECT_EQ(&f, dialog.get());
+    EXPECT_FALSE(headless::WindowEnabled(*main));
+    headless::Press(*main, 10, 10);  // a disabled window takes no input
+    ShowMessage("box");               // closing it activates the dialog again
+    f.Close();
+  });
+  dialog->ShowModal();
+  EXPECT_TRUE(headless::WindowEnabled(*main));
+  EXPECT_FALSE(headless::WindowShown(*dialog));
+  EXPECT_EQ(events, (std::vector<std::string>{"activate main", "activate dialog", "activate dialog", "activate main"}));
+  EXPECT_EQ(headless::WindowBounds(*dialog).Left, main->Left() + (200 - 200) / 2);
+}
+
+TEST_F(Framework, PressesOnAButtonDoNotReachTheWindowProcedure) {
+  Recorder f(&events, "f");
+  TButton* b = f.Make<TButton>();
+  b->SetBounds(10, 10, 50, 20);
+  b->SetCaption("&Schliessen");
+  int clicks = 0;
+  b->OnClick = [&] { ++clicks; };
+  headless::Click(f, 20, 15);
+  headless::Press(f, 100, 50);
+  headless::Press(f, 100, 50, true);
+  headless::Release(f, 100, 50);
+  EXPECT_TRUE(headless::Key(f, 's', true));
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(events, (std::vector<std::string>{"f msg 513", "f msg 515", "f msg 514"}));
+}
+
+TEST_F(Framework, LabelsSizeThemselvesByTheTextRules) {
+  TForm f;
+  TLabel* l = f.Make<TLabel>();  // 13-pixel regular font: 7 pixels a character, 16 a line
+  struct Case {
+    const char* caption;
+    bool wrap;
+    int width;
+    int wantWidth, wantHeight;
+  } cases[] = {
+      {"Datei", false, 0, 35, 16},
+      {"&Datei", false, 0, 35, 16},          // the marker is not drawn
+      {"A && B", false, 0, 35, 16},          // "&&" draws one "&"
+      {"", false, 0, 7, 16},                 // empty measures as a blank
+      {"eins zwei drei", true, 70, 63, 32},  // "eins zwei" fits 70, "drei" wraps
+      {"Donaudampfschifffahrt", true, 70, 147, 16},  // one word stays on its line
+      {"a\r\nb\nc", false, 0, 7, 48},
+  };
+  for (const Case& c : cases) {
+    l->SetCaption("-");
+    l->SetWordWrap(c.wrap);
+    l->SetBounds(5, 5, c.width, 16);
+    l->SetCaption(c.caption);
+    EXPECT_EQ(l->Width(), c.wantWidth) << c.caption;
+    EXPECT_EQ(l->Height(), c.wantHeight) << c.caption;
+    EXPECT_EQ(l->Left(), 5) << c.caption;
+  }
+
+  TLabel* right = f.Make<TLabel>();
+  right->SetAlignment(TAlignment::taRightJustify);
+  right->SetBounds(492, 406, 85, 12);
+  right->SetCaption("v1.0");
+  EXPECT_EQ(right->Left() + right->Width(), 577) << "a right-aligned label keeps its right edge";
+
+  l->SetWordWrap(true);
+  l->SetBounds(5, 5, 70, 16);
+  l->SetCaption("eins zwei drei");
+  l->SetWidth(300);
+  l->SetCaption("eins zwei drei");
+  EXPECT_EQ(l->Height(), 32) << "the same text again is no change: no new measurement";
+}
+
+TEST(TextLayout, MarksTheMnemonicCharacterOnItsLine) {
+  auto width = [](std::string_view s) { return static_cast<int>(s.size()); };
+  TextFlags wrap{true, true, TAlignment::taLeftJustify, TTextLayout::tlTop};
+  auto lines = text::Layout("A & B && C &x", 4, wrap, width);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].Text, "A  B");
+  EXPECT_EQ(lines[0].Underline, 2) << "the blank after the single marker is underlined";
+  EXPECT_EQ(lines[1].Text, "& C");
+  EXPECT_EQ(lines[1].Underline, -1);
+  EXPECT_EQ(lines[2].Text, "x");
+  EXPECT_EQ(lines[2].Underline, 0);
+}

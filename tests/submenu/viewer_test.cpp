@@ -1,0 +1,169 @@
+// The sub-menu on the headless back-end: its layout at each activation, its fixed zones and
+// its click dispatch below the sub-menu folder.
+#include <gtest/gtest.h>
+
+#include "config/Settings.h"
+#include "mainmenu/MainForm.h"
+#include "platform/headless/Headless.h"
+#include "submenu/SubMenuLayout.h"
+#include "submenu/Viewer.h"
+#include "sysinfo/About.h"
+#include "tests/support/TempCd.h"
+
+using namespace vcl;
+
+TEST(SubMenuZones, StrictBoundsAndRowsOfNoSlot) {
+  struct Case {
+    int x, y, slot;
+  } cases[] = {{151, 101, 1}, {150, 120, 0}, {380, 120, 0}, {379, 120, 1}, {200, 100, 0}, {200, 131, 1},
+               {200, 132, 0}, {200, 133, 2}, {200, 164, 0}, {200, 196, 0}, {200, 228, 0}, {200, 260, 0},
+               {200, 291, 6}, {200, 292, 0}};
+  for (const Case& c : cases) EXPECT_EQ(submenu::SlotAt(c.x, c.y), c.slot) << c.x << "," << c.y;
+  EXPECT_TRUE(submenu::InCloseZone(449, 304));
+  EXPECT_TRUE(submenu::InCloseZone(522, 322));
+  EXPECT_FALSE(submenu::InCloseZone(448, 310));
+  EXPECT_FALSE(submenu::InCloseZone(500, 303));
+  EXPECT_FALSE(submenu::InCloseZone(500, 323));
+  EXPECT_EQ(submenu::HelpLine(std::string(40, 'h')), std::string(40, 'h'));
+  EXPECT_EQ(submenu::HelpLine(std::string(41, 'h')), std::string(40, 'h'));
+}
+
+namespace {
+
+class SubMenu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    headless::Reset();
+    config::TheMainSettings() = {};
+    config::TheSubMenuSettings() = {};
+    cd.Write("start.ini", "[VIEWER]\nViewer=on\n");
+    cd.InstallProgram("start.exe");
+    Application.Initialize();
+    Application.CreateForm(Main);
+    Application.CreateForm(AboutForm);
+    Application.CreateForm(ViewerForm);
+    Main->SetLeft(0);
+    Main->SetTop(0);
+    config::SetSubMenuFolder("Viewer");
+  }
+  void TearDown() override {
+    ViewerForm.reset();
+    AboutForm.reset();
+    Main.reset();
+  }
+  void Viewer(const std::string& ini) { cd.Write("Viewer/viewer.ini", ini); }
+  // Shows the sub-menu modally; `user` acts while it is up.
+  void Show(std::function<void(TViewerForm&)> user) {
+    headless::OnModal([user](TForm& f) { user(static_cast<TViewerForm&>(f)); });
+    ViewerForm->ShowModal();
+  }
+  void PointAt(TViewerForm& v, int x, int y) {
+    headless::SetPointer(v.Left() + x, v.Top() + y);
+    headless::Advance(100);
+  }
+
+  testsupport::TempCd cd;
+};
+
+// A viewer.ini: the count and one section per entry, each with its name and extra lines.
+std::string Entries(const std::string& count, const std::vector<std::string>& names,
+                    const std::vector<std::string>& extra = {}) {
+  std::string ini = "[BUTTONS]\nAnzahl=" + count + "\n";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    ini += "[ButtON" + std::to_string(i + 1) + "]\nName=" + names[i] + "\n";
+    if (i < extra.size()) ini += extra[i];
+  }
+  return ini;
+}
+
+// Bold captions have 8 pixels a character in the headless font: 28 fit in 225.
+const std::string kWraps = "Betrachter fuer Handbuecher installieren";
+
+}  // namespace
+
+TEST_F(SubMenu, CountTextsHideSlotsAndChooseTheShift) {
+  struct Case {
+    const char* count;
+    int shown, wrappedTop;  // slot 1 wrapped
+  } cases[] = {{"3", 3, 100}, {"5", 5, 102}, {"6", 6, 102}, {"0", 6, 100}, {"03", 6, 100}, {"", 6, 100}, {"3a", 6, 100}};
+  for (const Case& c : cases) {
+    SetUp();
+    Viewer(Entries(c.count, {kWraps, "Zwei", "Drei"}));
+    Show([&](TViewerForm& v) {
+      for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(v.lblButtonText[i]->Visible(), i < c.shown) << c.count << " slot " << i + 1;
+        EXPECT_EQ(v.imgPfeil[i]->Visible(), i < c.shown) << c.count << " slot " << i + 1;
+        EXPECT_EQ(v.lblButtonText[i]->Width(), 225);
+      }
+      EXPECT_EQ(v.lblButtonText[0]->Top(), c.wrappedTop) << c.count;
+      EXPECT_EQ(v.lblButtonText[0]->Height(), 30) << c.count;
+      EXPECT_EQ(v.lblButtonText[1]->Top(), 141) << c.count;
+      EXPECT_EQ(v.lblButtonText[1]->Height(), 16) << c.count;
+      v.Close();
+    });
+    TearDown();
+  }
+}
+
+TEST_F(SubMenu, EachActivationRereadsTheFileWithoutAccumulating) {
+  Viewer(Entries("3", {"Eins", "Zwei", kWraps}, {"", "", "Hilfstext=Alte Hilfe\n"}));
+  Show([](TViewerForm& v) { v.Close(); });
+  EXPECT_EQ(ViewerForm->lblButtonText[2]->Top(), 164);
+
+  Viewer(Entries("6", {"Eins & Zwei", "Zwei", kWraps}));  // Hilfstext removed, count raised
+  Show([&](TViewerForm& v) {
+    EXPECT_EQ(v.lblButtonText[2]->Top(), 166) << "shift 7 for \"6\", from the reset top";
+    EXPECT_FALSE(v.lblButtonText[5]->Visible()) << "a slot hidden once stays hidden";
+    EXPECT_EQ(v.lblButtonText[0]->Caption(), "Eins & Zwei") << "captions are not escaped";
+    PointAt(v, 200, 170);
+    EXPECT_EQ(v.lblInfo->Caption(), "Alte Hilfe") << "a removed key keeps its old value";
+    v.Close();
+  });
+}
+
+TEST_F(SubMenu, ClicksOpenEntriesBelowTheSubMenuFolderAndTheCloseZoneEndsTheShowing) {
+  cd.Write("Viewer/Tool/Mein Setup.exe", "MZ");
+  Viewer(Entries("2", {"Eins", "Zwei"}, {"Pfad=.\\Tool\nDatei=Mein Setup.exe\n", "Datei=fehlt.txt\n"}));
+  const std::string folder = cd.WinRoot() + "Viewer\\Tool\\";
+  int activations = 0;
+  ViewerForm->OnActivate = [&] {
+    ++activations;
+    ViewerForm->FormActivate();
+  };
+  Show([&](TViewerForm& v) {
+    PointAt(v, 200, 110);
+    EXPECT_EQ(v.lblInfo->Caption(), "");
+    headless::ClearLog();
+    headless::Press(v, 200, 110);
+    EXPECT_EQ(headless::Log(), (std::vector<std::string>{"cursor crHourGlass", "sleep 2000",
+                                                         "shell " + folder + "Mein Setup.exe||" + folder + "|1",
+                                                         "cursor crDefault"}));
+    EXPECT_EQ(v.lblDebugText1->Caption(), "Pfad *** " + folder);
+    EXPECT_EQ(v.lblDebugText2->Caption(), "Pfad mit Datei *** " + folder + "Mein Setup.exe");
+    EXPECT_EQ(v.lblDebugText2->Width(), 500);
+
+    PointAt(v, 200, 140);
+    headless::Press(v, 200, 140);
+    EXPECT_EQ(headless::Messages().back(), "Die Datei fehlt.txt konnte auf der CD nicht gefunden werden. Wenden Sie "
+                                           "sich bitte an die Hotline.");
+    EXPECT_EQ(activations, 2) << "closing the message box activates the sub-menu again";
+
+    PointAt(v, 460, 310);
+    EXPECT_TRUE(v.BevelButtonClose->Visible());
+    EXPECT_EQ(v.lblInfo->Caption(), "Installationen beenden");
+    headless::Press(v, 460, 310);
+    EXPECT_EQ(v.ModalResult(), TModalResult::mrCancel);
+    EXPECT_EQ(v.lblDebugText1->Caption(), "Pfad *** ");
+  });
+  EXPECT_FALSE(headless::WindowShown(*ViewerForm));
+  EXPECT_TRUE(headless::WindowEnabled(*Main));
+}
+
+TEST_F(SubMenu, TheTimerRunsWhileTheWindowIsHidden) {
+  Viewer(Entries("1", {"Eins"}));
+  Show([](TViewerForm& v) { v.Close(); });
+  headless::SetPointer(ViewerForm->Left() + 200, ViewerForm->Top() + 110);
+  headless::Advance(100);
+  EXPECT_TRUE(ViewerForm->BevelButton[0]->Visible());
+  EXPECT_EQ(ViewerForm->lblX->Caption(), "X = 200");
+}

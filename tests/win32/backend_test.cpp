@@ -1,0 +1,240 @@
+// The Win32 GUI back-end on real windows (Wine needs an X display for them): window styles and
+// sizes, painting, input messages, the cursor, text measurement and timers while a message box
+// is open.
+#ifdef _WIN32
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/Backend.h"
+#include "platform/Vcl.h"
+
+// After our headers: the Windows headers define some of their names as macros.
+#include <windows.h>
+#undef MessageBox
+#undef DrawText
+
+using namespace vcl;
+
+namespace {
+
+constexpr char kFormClass[] = "cdstartForm";
+
+// Runs the back-end's event loop until done() holds or five seconds pass.
+bool PumpUntil(const std::function<bool()>& done) {
+  const std::uint64_t deadline = backend::Now() + 5000;
+  while (!done()) {
+    const std::uint64_t now = backend::Now();
+    if (now >= deadline) return false;
+    backend::WaitAndDispatch(std::min(now + 20, deadline));
+    Application.FireDueTimers();
+  }
+  return true;
+}
+
+struct Recorder : TForm {
+  std::vector<TMessage> messages;
+  explicit Recorder(const std::string& caption, TBorderStyle style = TBorderStyle::bsNone) {
+    SetCaption(caption);
+    SetBorderStyle(style);
+    SetPosition(TPosition::poDesigned);
+    SetClientWidth(120);
+    SetClientHeight(80);
+  }
+  void WndProc(TMessage& m) override {
+    messages.push_back(m);
+    TForm::WndProc(m);
+  }
+};
+
+class Win32Backend : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Application.Initialize();
+    HWND probe = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                   nullptr, nullptr);
+    ASSERT_NE(probe, nullptr) << "no window can be made: Wine needs an X display (DISPLAY)";
+    ::DestroyWindow(probe);
+  }
+  static HWND WindowOf(const TForm& form) { return ::FindWindowA(kFormClass, form.Caption().c_str()); }
+};
+
+TEST_F(Win32Backend, BorderlessAndDialogWindowsHaveExactlyTheClientSizeAsked) {
+  Recorder plain("plain");
+  Recorder dialog("dialog", TBorderStyle::bsDialog);
+  dialog.SetClientWidth(540);
+  dialog.SetClientHeight(341);
+  plain.Show();
+  dialog.Show();
+  for (const auto* f : {&plain, &dialog}) {
+    HWND w = WindowOf(*f);
+    ASSERT_NE(w, nullptr) << f->Caption();
+    RECT client;
+    ::GetClientRect(w, &client);
+    EXPECT_EQ(client.right, f->ClientWidth()) << f->Caption();
+    EXPECT_EQ(client.bottom, f->ClientHeight()) << f->Caption();
+    EXPECT_TRUE(::IsWindowVisible(w));
+    EXPECT_NE(::GetClassLongA(w, GCL_STYLE) & CS_DBLCLKS, 0u);
+  }
+  const LONG plainStyle = ::GetWindowLongA(WindowOf(plain), GWL_STYLE);
+  EXPECT_NE(plainStyle & WS_POPUP, 0);
+  EXPECT_EQ(plainStyle & (WS_CAPTION | WS_THICKFRAME), 0);
+  const LONG dialogStyle = ::GetWindowLongA(WindowOf(dialog), GWL_STYLE);
+  EXPECT_EQ(dialogStyle & WS_CAPTION, WS_CAPTION);
+  EXPECT_NE(dialogStyle & WS_SYSMENU, 0);
+  EXPECT_EQ(dialogStyle & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
+  RECT frame;
+  ::GetWindowRect(WindowOf(dialog), &frame);
+  EXPECT_GT(frame.bottom - frame.top, 341);
+  dialog.Hide();
+  EXPECT_FALSE(::IsWindowVisible(WindowOf(dialog)));
+}
+
+TEST_F(Win32Backend, PaintingShowsTheFormColourFramesAndPictures) {
+  Recorder f("paint");
+  f.SetColor(RGB(200, 0, 0));
+  auto* image = f.Make<TImage>();
+  image->SetBounds(10, 10, 2, 2);
+  image->Picture().Assign(2, 2, {0, 255, 0, 0, 0, 255, 255, 255, 0, 10, 20, 30});
+  auto* bevel = f.Make<TBevel>();
+  bevel->SetBounds(40, 10, 30, 20);
+  f.Show();
+  HWND w = WindowOf(f);
+  ASSERT_NE(w, nullptr);
+  auto pixel = [w](int x, int y) {
+    HDC dc = ::GetDC(w);
+    COLORREF c = ::GetPixel(dc, x, y);
+    ::ReleaseDC(w, dc);
+    return c;
+  };
+  const bool painted = PumpUntil([&] { return pixel(100, 70) == RGB(200, 0, 0); });
+  ASSERT_TRUE(painted);
+  EXPECT_EQ(pixel(10, 10), RGB(0, 255, 0));
+  EXPECT_EQ(pixel(11, 10), RGB(0, 0, 255));
+  EXPECT_EQ(pixel(10, 11), RGB(255, 255, 0));
+  EXPECT_EQ(pixel(11, 11), RGB(10, 20, 30));
+  EXPECT_EQ(pixel(12, 12), RGB(200, 0, 0));  // a picture covers only its own pixels
+  EXPECT_EQ(pixel(40, 10), ::GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(pixel(69, 29), ::GetSysColor(COLOR_BTNSHADOW));
+  EXPECT_EQ(pixel(50, 20), RGB(200, 0, 0));  // a frame is one pixel wide
+
+  // A change repaints only after the loop has run.
+  bevel->Hide();
+  ASSERT_TRUE(PumpUntil([&] { return pixel(40, 10) == RGB(200, 0, 0); }));
+}
+
+TEST_F(Win32Backend, PressesReachTheWindowProcedureAndCloseAsksTheForm) {
+  Recorder f("input");
+  f.Show();
+  HWND w = WindowOf(f);
+  ASSERT_NE(w, nullptr);
+  ::PostMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 40));
+  ::PostMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(30, 40));
+  ::PostMessageA(w, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(31, 41));
+  ASSERT_TRUE(PumpUntil([&] { return f.messages.size() >= 3; }));
+  ASSERT_EQ(f.messages.size(), 3u);
+  EXPECT_EQ(f.messages[0].Msg, 513u);
+  EXPECT_EQ(f.messages[0].X, 30);
+  EXPECT_EQ(f.messages[0].Y, 40);
+  EXPECT_EQ(f.messages[1].Msg, 514u);
+  EXPECT_EQ(f.messages[2].Msg, 515u);
+  EXPECT_EQ(f.messages[2].X, 31);
+
+  // The close box asks the form, which hides a form that is neither main nor modal.
+  ::PostMessageA(w, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !f.Visible(); }));
+  EXPECT_FALSE(::IsWindowVisible(w));
+  EXPECT_TRUE(::IsWindow(w));
+}
+
+TEST_F(Win32Backend, AltWithTheMnemonicClicksTheButton) {
+  Recorder f("keys");
+  auto* button = f.Make<TButton>();
+  button->SetBounds(10, 10, 80, 25);
+  button->SetCaption("&Schliessen");
+  int clicks = 0;
+  button->OnClick = [&] { ++clicks; };
+  f.Show();
+  HWND w = WindowOf(f);
+  ASSERT_NE(w, nullptr);
+  ::PostMessageA(w, WM_SYSCHAR, 's', 1 << 29);
+  ::PostMessageA(w, WM_SYSCHAR, 'x', 1 << 29);
+  ASSERT_TRUE(PumpUntil([&] { return clicks > 0; }));
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Win32Backend, TheApplicationCursorShowsOverEveryWindow) {
+  Recorder f("cursor");
+  f.Show();
+  HWND w = WindowOf(f);
+  ASSERT_NE(w, nullptr);
+  struct Case {
+    TCursor cursor;
+    LPCSTR id;
+  };
+  const Case cases[] = {{TCursor::crHourGlass, IDC_WAIT}, {TCursor::crHandPoint, IDC_HAND},
+                        {TCursor::crDefault, IDC_ARROW}};
+  for (const Case& c : cases) {
+    Screen.SetCursor(c.cursor);
+    ::SendMessageA(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(w), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(::GetCursor(), ::LoadCursorA(nullptr, c.id)) << static_cast<int>(c.cursor);
+  }
+}
+
+TEST_F(Win32Backend, TextIsMeasuredByTheLabelRules) {
+  const TFont font;
+  const TextFlags line{};
+  TextFlags wrap{};
+  wrap.WordWrap = true;
+  const TextSize empty = backend::MeasureText("", font, 0, line);
+  const TextSize word = backend::MeasureText("Hotline", font, 0, line);
+  EXPECT_GT(empty.Height, 0);
+  EXPECT_GT(empty.Width, 0);  // one blank
+  EXPECT_EQ(word.Height, empty.Height);
+  // "&&" draws one "&", and a mnemonic marker takes no room.
+  EXPECT_EQ(backend::MeasureText("Hot&line", font, 0, line).Width, word.Width);
+  EXPECT_EQ(backend::MeasureText("a&&b", font, 0, line).Width,
+            backend::MeasureText("a&b", font, 0, TextFlags{false, false}).Width);
+  const TextSize two = backend::MeasureText("Hotline Hotline", font, word.Width + 4, wrap);
+  EXPECT_EQ(two.Height, 2 * word.Height);
+  EXPECT_EQ(two.Width, word.Width);
+  TFont bold = font;
+  bold.Bold = true;
+  EXPECT_GT(backend::MeasureText("Hotline", bold, 0, line).Width, word.Width);
+}
+
+bool gWatchdogClosed = false;
+
+void CALLBACK CloseTheBox(HWND, UINT, UINT_PTR, DWORD) {
+  if (HWND box = ::FindWindowA("#32770", "cdstart box test")) {
+    gWatchdogClosed = true;
+    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+  }
+}
+
+// The message box runs its own loop; the framework's timers keep firing in it.
+TEST_F(Win32Backend, TimersTickWhileAMessageBoxIsOpen) {
+  Application.SetTitle("cdstart box test");
+  Recorder f("box owner");
+  TTimer* timer = f.MakeTimer();
+  timer->SetInterval(50);
+  int ticks = 0;
+  timer->OnTimer = [&] {
+    if (++ticks == 3) {
+      HWND box = ::FindWindowA("#32770", "cdstart box test");
+      if (box) ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    }
+  };
+  // Should the ticks never come, this closes the box after ten seconds and the test fails.
+  gWatchdogClosed = false;
+  UINT_PTR watchdog = ::SetTimer(nullptr, 0, 10000, CloseTheBox);
+  ShowMessage("Bitte warten");
+  ::KillTimer(nullptr, watchdog);
+  EXPECT_GE(ticks, 3);
+  EXPECT_FALSE(gWatchdogClosed);
+  timer->SetEnabled(false);
+}
+
+}  // namespace
+#endif

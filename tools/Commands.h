@@ -1,0 +1,6 @@
+// The subcommands of the cdstart tool, one file each. A subcommand gets the arguments that
+// follow the tool's name: argv[0] is the subcommand's own name. It returns the exit code.
+#pragma once
+
+int RunSettings(int argc, char** argv);
+int RunSysinfo(int argc, char** argv);

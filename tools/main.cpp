@@ -1,0 +1,39 @@
+// cdstart: the CD author's tool. The first argument names the subcommand.
+#include <cstdio>
+#include <string_view>
+
+#include "platform/System.h"
+#include "tools/Commands.h"
+
+namespace {
+
+struct Command {
+  const char* name;
+  int (*run)(int argc, char** argv);
+  const char* synopsis;
+};
+
+constexpr Command kCommands[] = {
+    {"settings", RunSettings, "settings [--viewer] FILE   what the menu reads from an INI file"},
+    {"sysinfo", RunSysinfo, "sysinfo                    the information dialog's rows"},
+};
+
+int Usage(std::FILE* out, int exitCode) {
+  std::fputs("usage: cdstart COMMAND [ARGUMENTS]\ncommands:\n", out);
+  for (const Command& c : kCommands) std::fprintf(out, "  %s\n", c.synopsis);
+  return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::SetCommandLine(argc, argv);
+  if (argc < 2) return Usage(stderr, 2);
+  const std::string_view name = argv[1];
+  for (const Command& c : kCommands) {
+    if (name == c.name) return c.run(argc - 1, argv + 1);
+  }
+  if (name == "--help" || name == "-h") return Usage(stdout, 0);
+  std::fprintf(stderr, "cdstart: unknown command '%s'\n", argv[1]);
+  return Usage(stderr, 2);
+}
