@@ -1,5 +1,5 @@
-// The INI reader, with the rules of the Windows profile functions (GetPrivateProfileString)
-// through which the menu's configuration has always been read:
+// The INI reader. It follows the rules of the Windows profile functions
+// (GetPrivateProfileString), so that a CD's files read alike on Windows and on Linux:
 //
 // - Lines end at CR LF, LF or CR. Bytes are taken over unchanged (Windows-1252); a NUL byte is
 //   an ordinary byte. A file that starts with the UTF-16LE byte-order mark is read as UTF-16

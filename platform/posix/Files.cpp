@@ -163,7 +163,7 @@ std::string NativePath(const std::string& path) {
   }
   if (p.empty() || HasNul(p) || NameExists(p)) return p;
 
-  std::string found;  // the part matched so far, with its trailing "/"
+  std::string found;  // the part of the path found so far
   std::size_t pos = 0;
   if (p.front() == '/') {
     found = "/";

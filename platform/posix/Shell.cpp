@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 
 #include "platform/System.h"
@@ -141,7 +142,6 @@ int OpenUri(const std::string& uri, const std::string& scheme, const std::string
 }
 
 int OpenDocument(const std::string& path, const std::string& folder) {
-  // Made absolute against the current folder before the working folder is entered.
   GObjectPtr<GFile> file(g_file_new_for_path(path.c_str()));
   GError* raw = nullptr;
   GObjectPtr<GAppInfo> app(g_file_query_default_handler(file.get(), nullptr, &raw));
@@ -287,7 +287,9 @@ int ShellExecute(const std::string& file, const std::string& parameters, const s
     return OpenUri(file, scheme, folder);
   }
 
-  const std::string path = NativePath(file);
+  // Absolute, since a program starts in its working folder and Wine resolves from there too.
+  std::error_code failed;
+  const std::string path = std::filesystem::absolute(NativePath(file), failed).string();
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return CodeForErrno(errno);
   if (folderMissing()) return kPathNotFound;

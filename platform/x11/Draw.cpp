@@ -128,7 +128,7 @@ void BufferCanvas::DrawText(const std::string& text, const TFont& font, const TR
       const std::string_view s(line.Text);
       const int from = widthOf(s.substr(0, static_cast<std::size_t>(line.Underline)));
       const int w = widthOf(s.substr(static_cast<std::size_t>(line.Underline), 1));
-      XftDrawRect(draw_, &color, left, underlineY, static_cast<unsigned>(w+from), 1);
+      XftDrawRect(draw_, &color, left + from, underlineY, static_cast<unsigned>(w), 1);
     }
     top += lineHeight;
   }

@@ -23,6 +23,7 @@ constexpr Time kDoubleClickMs = 500;
 constexpr int kDoubleClickDistance = 4;
 
 struct InputState {
+  ::Window pressedWindow = 0;  // a press was handed to its form; its release follows it there
   ::Window lastPressWindow = 0;
   Time lastPressTime = 0;
   int lastPressX = 0, lastPressY = 0;
@@ -100,15 +101,15 @@ bool Dispatch(Connection& x, XEvent& e) {
       input.lastPressTime = e.xbutton.time;
       input.lastPressX = e.xbutton.x;
       input.lastPressY = e.xbutton.y;
-      w->pressDelivered = true;
+      input.pressedWindow = w->Xid();
       w->Form().DispatchMouseDown(e.xbutton.x, e.xbutton.y, doubleClick);
       return true;
     }
     case ButtonRelease:
       // A release always follows its press to the same window, also when the window was
       // disabled in between: the form then lets go of a pressed button without clicking it.
-      if (e.xbutton.button != Button1 || !w->pressDelivered) return false;
-      w->pressDelivered = false;
+      if (e.xbutton.button != Button1 || input.pressedWindow != w->Xid()) return false;
+      input.pressedWindow = 0;
       w->Form().DispatchMouseUp(e.xbutton.x, e.xbutton.y);
       return true;
     case KeyPress: {
@@ -157,8 +158,7 @@ FormWindow::FormWindow(TForm& form, std::shared_ptr<Connection> x, bool messageB
   attributes.border_pixel = 0;
   attributes.background_pixmap = None;  // the back buffer paints every pixel
   attributes.bit_gravity = NorthWestGravity;
-  attributes.event_mask =
-      ExposureMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask | StructureNotifyMask;
+  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask;
   xid_ = XCreateWindow(dpy, x_->Root(), left_, top_, static_cast<unsigned>(width_),
                        static_cast<unsigned>(height_), 0, x_->Depth(), InputOutput, x_->Vis(),
                        CWColormap | CWBorderPixel | CWBackPixmap | CWBitGravity | CWEventMask,
@@ -312,6 +312,8 @@ void FormWindow::Show() {
   if (main && main != &form_ && main->Native()) {
     XSetTransientForHint(dpy, xid_, static_cast<FormWindow*>(main->Native())->Xid());
   }
+  int revert;
+  XGetInputFocus(dpy, &focusBefore_, &revert);
   XMapRaised(dpy, xid_);
   // Some window managers place a newly mapped window themselves.
   XMoveWindow(dpy, xid_, left_, top_);
@@ -319,10 +321,18 @@ void FormWindow::Show() {
   Invalidate({0, 0, width_, height_});
 }
 
+// The keyboard focus goes back to the window of ours that had it before this one was shown,
+// as it does to an owner window on Windows; otherwise it would fall to the root window.
 void FormWindow::Hide() {
-  XWithdrawWindow(x_->Dpy(), xid_, x_->ScreenNumber());
+  Display* dpy = x_->Dpy();
+  ::Window focus;
+  int revert;
+  XGetInputFocus(dpy, &focus, &revert);
+  XWithdrawWindow(dpy, xid_, x_->ScreenNumber());
   shown_ = false;
-  pressDelivered = false;
+  if (focus == xid_ && focusBefore_ != xid_ && x_->Find(focusBefore_)) {
+    XSetInputFocus(dpy, focusBefore_, RevertToParent, CurrentTime);
+  }
 }
 
 void FormWindow::Invalidate(const TRect& r) {

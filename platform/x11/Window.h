@@ -33,8 +33,6 @@ class FormWindow : public NativeWindow {
   TForm& Form() const { return form_; }
   bool MessageBox() const { return messageBox_; }
   bool Enabled() const { return enabled_; }
-  // Set while a press delivered to the form waits for its release.
-  bool pressDelivered = false;
 
   void PaintDamage();
 
@@ -53,6 +51,7 @@ class FormWindow : public NativeWindow {
   XftDraw* draw_ = nullptr;
   int left_ = 0, top_ = 0, width_ = 1, height_ = 1;
   TRect damage_;
+  ::Window focusBefore_ = 0;
   bool shown_ = false;
   bool enabled_ = true;
 };

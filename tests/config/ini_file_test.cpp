@@ -103,6 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"line without = hides nothing", "[DEMO]\nDemo\nDemo=on", "DEMO", "Demo", "d",
                  "on"},
         ReadCase{"; starts a comment line", "[DEMO]\n;Demo=on", "DEMO", "Demo", "d", "d"},
+        ReadCase{"...even when asked by its name", "[DEMO]\n;Demo=on", "DEMO", ";Demo", "d", "d"},
         ReadCase{"; after blanks too", "[DEMO]\n \t;Demo=on\nDemo=off", "DEMO", "Demo", "d", "off"},
         ReadCase{"; inside a value stays", "[S]\nk=a ;b", "S", "k", "d", "a ;b"},
         ReadCase{"blanks inside the brackets", "[ \tDEMO \t]\nDemo=on", "DEMO", "Demo", "d", "on"},

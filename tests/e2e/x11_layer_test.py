@@ -47,9 +47,9 @@ class LayerTest(unittest.TestCase):
         cls.card = os.path.join(cls.tmp.name, "card.jpg")
         harness.subprocess.run([harness.tool("makejpeg"), cls.card, "160", "120"], check=True)
 
-    def start(self, *args):
+    def start(self, *args, env=None):
         """Starts the demo; returns it and its window once it is shown and active."""
-        demo = harness.Program([harness.tool("layer_demo"), *args], self.x)
+        demo = harness.Program([harness.tool("layer_demo"), *args], self.x, env=env)
         self.addCleanup(demo.stop)
         window = demo.window()
         demo.wait_line("activate")
@@ -179,6 +179,9 @@ class LayerTest(unittest.TestCase):
             "OK": lambda box: box.click(box.geometry()[2] // 2, box.geometry()[3] - 12 - 11),
             "close box": lambda box: box.close(),
         }
+        fx, fy, fw, fh = win.geometry()
+        harness.wait_for(lambda: self.x.pixel(fx + 300, fy + 200) == BTN_FACE, what="painting")
+        before = self.x.pixels(fx, fy, fw, fh)
         for how, close in closers.items():
             with self.subTest(closed_by=how):
                 n = len(demo.output())
@@ -203,8 +206,13 @@ class LayerTest(unittest.TestCase):
                 during = demo.output()[n:]
                 self.assertFalse([l for l in during if l == "click" or l.startswith("wndproc")],
                                  during)
-                # Closing the box activates the form again.
+                # Closing the box activates the form again, and the form repaints what the
+                # box covered.
                 demo.wait_line("activate", after=n)
+                under = lambda: [row[bx - fx:bx - fx + bw]
+                                 for row in self.x.pixels(fx, by, fw, bh)]
+                expected = [row[bx - fx:bx - fx + bw] for row in before[by - fy:by - fy + bh]]
+                harness.wait_for(lambda: under() == expected, what="the covered area repainted")
 
     def test_modal_dialog(self):
         demo, win = self.start()
@@ -228,13 +236,21 @@ class LayerTest(unittest.TestCase):
         self.assertNotIn("click", demo.output()[n:])
         self.assertFalse(dialog.mapped())
 
+        # The form takes input again, and the keyboard focus came back to it (the pointer is
+        # off the form, so keys reach it only through the focus).
+        self.x.move(5, 5)
+        n = len(demo.output())
+        self.x.key("alt+k")
+        demo.wait_line("click", after=n)
         n = len(demo.output())
         win.click(*button("Klick"))
         demo.wait_line("click", after=n)
 
     # --- cursor ------------------------------------------------------------------------------
     def test_cursor_shapes(self):
-        demo, win = self.start()
+        # Without a cursor theme the shapes come from the server's cursor font: still images
+        # (a themed hour-glass is animated, so its image changes while it is shown).
+        demo, win = self.start(env={"XCURSOR_PATH": self.tmp.name})
         self.x.move(*win.to_screen(*button("Cursor")))
         default = self.x.cursor()
         seen = [default]

@@ -217,8 +217,7 @@ TEST(ShellErrorTexts, EveryCodeHasItsGermanText) {
 }
 
 #ifndef _WIN32
-// The Linux build carries the version numbers it was built with; a Windows test program has no
-// version resource of its own.
+// On Linux the version is the numbers the build embeds.
 TEST(VersionText, FourDottedNumbersOfTheBuild) {
   const auto version = platform::GetProductVersion();
   ASSERT_TRUE(version.has_value());

@@ -158,13 +158,20 @@ TEST(RealShell, ProgramStartsDetachedInItsFolderWithItsParametersSplitAsOnWindow
   EXPECT_EQ(record->args, (std::vector<std::string>{"/s", "/dir=C:\\Programme\\Mein Tool", "a\"b", ""}));
 }
 
-TEST(RealShell, ProgramNamedInOtherLetterCaseStartsWithoutFolder) {
+TEST(RealShell, RelativeNameInOtherLetterCaseIsFoundFromTheMenusFolder) {
   testsupport::TempCd cd;
   InstallRecorder(cd.Root() / "setup" / "recorder.sh");
-  EXPECT_GT(Shell(cd.WinRoot() + "SETUP\\Recorder.SH", "", ""), 32);
+  fs::create_directories(cd.Root() / "Tools");
+  const fs::path menuFolder = fs::current_path();
+  fs::current_path(cd.Root());
+
+  const int result = Shell("SETUP\\Recorder.SH", "", cd.WinRoot() + "Tools\\");
+
+  fs::current_path(menuFolder);
+  EXPECT_GT(result, 32);
   const auto record = WaitForRecord(cd.Root() / "setup" / "recorder.sh");
   ASSERT_TRUE(record.has_value());
-  EXPECT_EQ(record->cwd, fs::canonical(fs::current_path()).string());
+  EXPECT_EQ(record->cwd, fs::canonical(cd.Root() / "Tools").string());
   EXPECT_TRUE(record->args.empty());
 }
 

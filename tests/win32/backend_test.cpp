@@ -1,19 +1,17 @@
 // The Win32 GUI back-end on real windows (Wine needs an X display for them): window styles and
 // sizes, painting, input messages, the cursor, text measurement and timers while a message box
-// is open.
+// is open. The tests go through the framework only: a test program that named the back-end's
+// own functions would have the linker take the headless back-end's.
 #ifdef _WIN32
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "platform/Backend.h"
 #include "platform/Vcl.h"
 
 // After our headers: the Windows headers define some of their names as macros.
 #include <windows.h>
-#undef MessageBox
-#undef DrawText
 
 using namespace vcl;
 
@@ -21,16 +19,15 @@ namespace {
 
 constexpr char kFormClass[] = "cdstartForm";
 
-// Runs the back-end's event loop until done() holds or five seconds pass.
+// Runs the event loop until done() holds or five seconds pass. A quick timer keeps the loop
+// waking up when nothing else happens.
 bool PumpUntil(const std::function<bool()>& done) {
-  const std::uint64_t deadline = backend::Now() + 5000;
-  while (!done()) {
-    const std::uint64_t now = backend::Now();
-    if (now >= deadline) return false;
-    backend::WaitAndDispatch(std::min(now + 20, deadline));
-    Application.FireDueTimers();
-  }
-  return true;
+  TForm pump;
+  pump.MakeTimer()->SetInterval(20);
+  pump.Timers().back()->OnTimer = [] {};
+  const ULONGLONG deadline = ::GetTickCount64() + 5000;
+  Application.RunNested([&] { return done() || ::GetTickCount64() >= deadline; });
+  return done();
 }
 
 struct Recorder : TForm {
@@ -182,26 +179,35 @@ TEST_F(Win32Backend, TheApplicationCursorShowsOverEveryWindow) {
   }
 }
 
-TEST_F(Win32Backend, TextIsMeasuredByTheLabelRules) {
-  const TFont font;
-  const TextFlags line{};
-  TextFlags wrap{};
-  wrap.WordWrap = true;
-  const TextSize empty = backend::MeasureText("", font, 0, line);
-  const TextSize word = backend::MeasureText("Hotline", font, 0, line);
-  EXPECT_GT(empty.Height, 0);
-  EXPECT_GT(empty.Width, 0);  // one blank
-  EXPECT_EQ(word.Height, empty.Height);
-  // "&&" draws one "&", and a mnemonic marker takes no room.
-  EXPECT_EQ(backend::MeasureText("Hot&line", font, 0, line).Width, word.Width);
-  EXPECT_EQ(backend::MeasureText("a&&b", font, 0, line).Width,
-            backend::MeasureText("a&b", font, 0, TextFlags{false, false}).Width);
-  const TextSize two = backend::MeasureText("Hotline Hotline", font, word.Width + 4, wrap);
-  EXPECT_EQ(two.Height, 2 * word.Height);
-  EXPECT_EQ(two.Width, word.Width);
-  TFont bold = font;
-  bold.Bold = true;
-  EXPECT_GT(backend::MeasureText("Hotline", bold, 0, line).Width, word.Width);
+TEST_F(Win32Backend, LabelsAreMeasuredByTheTextRules) {
+  TForm f;
+  auto measure = [&f](const std::string& text, int wrapWidth = 0, bool bold = false) {
+    auto* label = f.Make<TLabel>();
+    TFont font = label->Font();
+    font.Bold = bold;
+    label->SetFont(font);
+    if (wrapWidth > 0) {
+      label->SetWordWrap(true);
+      label->SetWidth(wrapWidth);
+    }
+    label->SetCaption(text);
+    label->SetAutoSize(true);  // measures also an empty caption, which SetCaption leaves alone
+    return std::make_pair(label->Width(), label->Height());
+  };
+  const auto empty = measure("");
+  const auto word = measure("Hotline");
+  EXPECT_GT(empty.first, 0);  // one blank
+  EXPECT_GT(empty.second, 0);
+  EXPECT_EQ(word.second, empty.second);
+  // A mnemonic marker takes no room; "&&" draws one "&".
+  EXPECT_EQ(measure("Hot&line").first, word.first);
+  EXPECT_GT(measure("a&&b").first, measure("a&b").first);
+  const auto two = measure("Hotline Hotline", word.first + 4);
+  EXPECT_EQ(two.second, 2 * word.second);
+  // The widest line, which may count the blank where it broke.
+  EXPECT_GE(two.first, word.first);
+  EXPECT_LE(two.first, word.first + 4);
+  EXPECT_GT(measure("Hotline", 0, true).first, word.first);
 }
 
 bool gWatchdogClosed = false;

@@ -66,8 +66,8 @@ int CursorImage(Display* dpy) {
   for (int i = 0; i < c->width * c->height; ++i) {
     hash = (hash ^ static_cast<std::uint32_t>(c->pixels[i])) * 1099511628211ull;
   }
-  std::printf("%dx%d %d,%d %016llx\n", c->width, c->height, c->xhot, c->yhot,
-              static_cast<unsigned long long>(hash));
+  std::printf("%dx%d %d,%d %016llx %s\n", c->width, c->height, c->xhot, c->yhot,
+              static_cast<unsigned long long>(hash), c->name ? c->name : "");
   XFree(c);
   return 0;
 }

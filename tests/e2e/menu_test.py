@@ -1,0 +1,228 @@
+"""The menu as a user meets it: the real `start` on a temporary CD under a private X server,
+the real pointer moved with xdotool, frames read from the screen, launches observed through a
+recorder program that writes down its arguments and working folder."""
+
+import os
+import shutil
+import stat
+import tempfile
+import unittest
+
+import harness
+
+RECORDER = """#!/bin/sh
+{ printf '%s' "$(pwd)"; for a in "$@"; do printf '|%s' "$a"; done; printf '\\n'; } >> "$CDSTART_RECORDER_LOG"
+"""
+
+START_INI = """[BACK]
+back=meldor
+[HEADER]
+header=Testmen\xfc
+[VIEWER]
+Viewer=on
+[DEMO]
+Demo=on
+[BUTTONS]
+Anzahl=3
+[BUTTON1]
+Name=Werkzeug starten
+Pfad=Tools
+Datei=recorder eins "zwei drei"
+Hilfstext=Startet das Werkzeug
+[ButtON2]
+Name=Fehlt
+Pfad=Tools
+Datei=fehlt.pdf
+[ButtON3]
+Name=Fragen & Antworten
+Datei=http
+"""
+
+VIEWER_INI = """[BUTTONS]
+Anzahl=2
+[BUTTON1]
+Name=Betrachter
+Pfad=Tool
+Datei=recorder
+Hilfstext=Installiert den Betrachter
+[ButtON2]
+Name=Zweites
+Pfad=Tool
+Datei=recorder
+"""
+
+HIGHLIGHT = (255, 255, 255)
+SHADOW = (128, 128, 128)
+
+
+class Cd:
+    """A temporary CD folder with the program at its root and a recorder for every launch."""
+
+    def __init__(self, ini=START_INI, viewer=VIEWER_INI, licence=True):
+        self.root = tempfile.mkdtemp(prefix="cdstart-e2e-")
+        shutil.copy(harness.tool("start"), os.path.join(self.root, "start"))
+        self.log = os.path.join(self.root, "launches.log")
+        if ini is not None:
+            self.write("start.ini", ini)
+        if viewer is not None:
+            self.write("Viewer/viewer.ini", viewer)
+        if licence:
+            self.write("lizenz/lizenz.txt", "Lizenz")
+        for folder in ("Tools", "Viewer/Tool"):
+            self.write(folder + "/recorder", RECORDER, line_end="\n")
+            path = os.path.join(self.root, folder, "recorder")
+            os.chmod(path, os.stat(path).st_mode | stat.S_IXUSR)
+
+    def write(self, relative, text, line_end="\r\n"):
+        path = os.path.join(self.root, relative)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(text.replace("\n", line_end).encode("cp1252"))
+
+    def launches(self):
+        if not os.path.exists(self.log):
+            return []
+        with open(self.log, encoding="utf-8") as f:
+            return [line.rstrip("\n") for line in f]
+
+    def remove(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+class MenuTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.x = harness.XServer()
+        cls.addClassCleanup(cls.x.stop)
+
+    def start(self, cd, *args):
+        prog = harness.Program([os.path.join(cd.root, "start"), *args], self.x, cwd=cd.root,
+                               env={"CDSTART_RECORDER_LOG": cd.log})
+        self.addCleanup(prog.stop)
+        return prog
+
+    def new_cd(self, **kw):
+        cd = Cd(**kw)
+        self.addCleanup(cd.remove)
+        return cd
+
+    def main_window(self, prog):
+        win = prog.window()
+        harness.wait_for(lambda: win.geometry()[2] == 584, what="the main window's size")
+        return win
+
+    def other_window(self, prog, known):
+        """A mapped window of the program other than the given ones (a box or a dialog)."""
+        ids = harness.wait_for(lambda: [w for w in self.x.windows(pid=prog.pid) if w not in known],
+                               what="another window of the program")
+        return harness.Window(self.x, ids[0])
+
+    def wait_pixel(self, win, cx, cy, colour, what):
+        sx, sy = win.to_screen(cx, cy)
+        harness.wait_for(lambda: self.x.pixel(sx, sy) == colour, what=what)
+
+    def hover(self, win, cx, cy):
+        self.x.move(*win.to_screen(cx, cy))
+
+    def close_menu(self, prog, win):
+        """Points at the close zone until its frame is raised, clicks, expects exit code 0."""
+        self.hover(win, 540, 292)
+        self.wait_pixel(win, 502, 284, HIGHLIGHT, "the close frame")
+        win.click(540, 292)
+        self.assertEqual(prog.wait_exit(), 0)
+
+    # ---------------------------------------------------------------------------------------
+    def test_missing_configuration_box_comes_before_the_window(self):
+        cd = self.new_cd(ini=None)
+        prog = self.start(cd)
+        box = harness.wait_for(lambda: self.x.windows(pid=prog.pid), what="the warning box")
+        self.assertEqual(len(box), 1, "only the box is shown")
+        first = harness.Window(self.x, box[0])
+        self.assertNotEqual(first.geometry()[2], 584)
+        self.x.key("Return")
+        harness.wait_for(lambda: first.id not in self.x.windows(pid=prog.pid), what="the box to close")
+        win = self.main_window(prog)
+        self.assertEqual(win.geometry()[3], 422)
+        self.close_menu(prog, win)
+
+    def test_hover_click_and_close(self):
+        cd = self.new_cd()
+        prog = self.start(cd)
+        win = self.main_window(prog)
+        self.assertEqual(win.geometry()[3], 422)
+        self.assertEqual(win.prop("WM_NAME"), '"start"')
+
+        # Entry 1 (count "3": rows 91 to 134) raises its 45-pixel frame.
+        self.hover(win, 150, 110)
+        self.wait_pixel(win, 150, 90, HIGHLIGHT, "the top edge of entry 1's frame")
+        self.wait_pixel(win, 150, 134, SHADOW, "the bottom edge of entry 1's frame")
+        info = harness.wait_for(lambda: any(p[2] > p[0] + 60 for row in self.x.pixels(
+            *win.to_screen(304, 318), 100, 14) for p in row), what="the navy help line")
+        self.assertTrue(info)
+
+        # A click starts the recorder with the parameters, in the entry's folder, after the pause.
+        win.click(150, 110)
+        launches = harness.wait_for(cd.launches, timeout=15, what="the recorder to run")
+        self.assertEqual(launches, [os.path.join(cd.root, "Tools") + "|eins|zwei drei"])
+
+        # A refused target: the German message box, then the menu goes on.
+        self.hover(win, 150, 150)
+        self.wait_pixel(win, 150, 179, SHADOW, "entry 2's frame")
+        win.click(150, 150)
+        box = self.other_window(prog, [win.id])
+        self.x.key("Return")
+        harness.wait_for(lambda: box.id not in self.x.windows(pid=prog.pid), what="the box to close")
+        self.assertEqual(len(cd.launches()), 1, "a refused target starts nothing")
+
+        self.close_menu(prog, win)
+
+    def test_sub_menu_opens_launches_and_returns(self):
+        cd = self.new_cd()
+        prog = self.start(cd)
+        win = self.main_window(prog)
+        self.hover(win, 100, 292)
+        self.wait_pixel(win, 100, 286, HIGHLIGHT, "the Zusatzsoftware frame")
+        win.click(100, 292)
+        sub = self.x.window("^ViewerForm$")
+        x, y, w, h = sub.geometry()
+        self.assertEqual((w, h), (520, 380))
+        mx, my, _, _ = win.geometry()
+        self.assertEqual((x, y), (mx + (584 - 520) // 2, my + (422 - 380) // 2), "centred over the main window")
+
+        self.hover(sub, 200, 110)
+        self.wait_pixel(sub, 200, 100, HIGHLIGHT, "the sub-menu's first frame")
+        sub.click(200, 110)
+        launches = harness.wait_for(cd.launches, timeout=15, what="the recorder to run")
+        self.assertEqual(launches, [os.path.join(cd.root, "Viewer", "Tool")])
+
+        self.hover(sub, 480, 312)
+        self.wait_pixel(sub, 448, 302, HIGHLIGHT, "the sub-menu's close frame")
+        sub.click(480, 312)
+        harness.wait_for(lambda: not sub.mapped(), what="the sub-menu to close")
+        self.assertIsNone(prog.proc.poll(), "closing the sub-menu never closes the program")
+
+        # The main window takes input again.
+        self.close_menu(prog, win)
+
+    def test_debug_mode_shows_the_strip_and_the_information_dialog(self):
+        cd = self.new_cd()
+        prog = self.start(cd, "-d")
+        win = prog.window()
+        harness.wait_for(lambda: win.geometry()[3] == 556, what="the debug height")
+        win.click(556 + 12, 432 + 12)  # the Info button
+        dialog = self.x.window("^Information$")
+        _, _, w, h = dialog.geometry()
+        self.assertEqual((w, h), (540, 341))
+        # Fifteen rows of 18 pixels and their grid lines fill the grid: count the line rows
+        # down the value column.
+        column = [row[0] for row in self.x.pixels(*dialog.to_screen(300, 4), 1, 289)]
+        lines = sum(1 for i, p in enumerate(column) if p != (255, 255, 255) and
+                    i > 0 and column[i - 1] == (255, 255, 255) and p == (212, 208, 200))
+        self.assertGreaterEqual(lines, 15)
+        self.x.key("alt+s")
+        harness.wait_for(lambda: not dialog.mapped(), what="the dialog to close")
+        self.close_menu(prog, win)
+
+
+if __name__ == "__main__":
+    unittest.main()
