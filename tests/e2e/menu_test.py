@@ -117,9 +117,17 @@ class MenuTest(unittest.TestCase):
                                what="another window of the program")
         return harness.Window(self.x, ids[0])
 
-    def wait_pixel(self, win, cx, cy, colour, what):
-        sx, sy = win.to_screen(cx, cy)
-        harness.wait_for(lambda: self.x.pixel(sx, sy) == colour, what=what)
+    def wait_frame(self, win, left, top, width, height, what):
+        """Waits until a raised frame shows: its top edge in the highlight colour and its
+        bottom edge in the shadow colour, along ten pixels of each."""
+        sx, sy = win.to_screen(left + 1, top)
+
+        def raised():
+            top_row = self.x.pixels(sx, sy, 10, 1)[0]
+            bottom_row = self.x.pixels(sx, sy + height - 1, 10, 1)[0]
+            return all(p == HIGHLIGHT for p in top_row) and all(p == SHADOW for p in bottom_row)
+
+        harness.wait_for(raised, what=what)
 
     def hover(self, win, cx, cy):
         self.x.move(*win.to_screen(cx, cy))
@@ -127,7 +135,7 @@ class MenuTest(unittest.TestCase):
     def close_menu(self, prog, win):
         """Points at the close zone until its frame is raised, clicks, expects exit code 0."""
         self.hover(win, 540, 292)
-        self.wait_pixel(win, 502, 284, HIGHLIGHT, "the close frame")
+        self.wait_frame(win, 502, 284, 80, 20, "the close frame")
         win.click(540, 292)
         self.assertEqual(prog.wait_exit(), 0)
 
@@ -154,8 +162,7 @@ class MenuTest(unittest.TestCase):
 
         # Entry 1 (count "3": rows 91 to 134) raises its 45-pixel frame.
         self.hover(win, 150, 110)
-        self.wait_pixel(win, 150, 90, HIGHLIGHT, "the top edge of entry 1's frame")
-        self.wait_pixel(win, 150, 134, SHADOW, "the bottom edge of entry 1's frame")
+        self.wait_frame(win, 26, 90, 245, 45, "entry 1's frame")
         info = harness.wait_for(lambda: any(p[2] > p[0] + 60 for row in self.x.pixels(
             *win.to_screen(304, 318), 100, 14) for p in row), what="the navy help line")
         self.assertTrue(info)
@@ -167,7 +174,7 @@ class MenuTest(unittest.TestCase):
 
         # A refused target: the German message box, then the menu goes on.
         self.hover(win, 150, 150)
-        self.wait_pixel(win, 150, 179, SHADOW, "entry 2's frame")
+        self.wait_frame(win, 26, 135, 245, 45, "entry 2's frame")
         win.click(150, 150)
         box = self.other_window(prog, [win.id])
         self.x.key("Return")
@@ -181,7 +188,7 @@ class MenuTest(unittest.TestCase):
         prog = self.start(cd)
         win = self.main_window(prog)
         self.hover(win, 100, 292)
-        self.wait_pixel(win, 100, 286, HIGHLIGHT, "the Zusatzsoftware frame")
+        self.wait_frame(win, 26, 286, 245, 18, "the Zusatzsoftware frame")
         win.click(100, 292)
         sub = self.x.window("^ViewerForm$")
         x, y, w, h = sub.geometry()
@@ -190,13 +197,13 @@ class MenuTest(unittest.TestCase):
         self.assertEqual((x, y), (mx + (584 - 520) // 2, my + (422 - 380) // 2), "centred over the main window")
 
         self.hover(sub, 200, 110)
-        self.wait_pixel(sub, 200, 100, HIGHLIGHT, "the sub-menu's first frame")
+        self.wait_frame(sub, 151, 100, 225, 32, "the sub-menu's first frame")
         sub.click(200, 110)
         launches = harness.wait_for(cd.launches, timeout=15, what="the recorder to run")
         self.assertEqual(launches, [os.path.join(cd.root, "Viewer", "Tool")])
 
         self.hover(sub, 480, 312)
-        self.wait_pixel(sub, 448, 302, HIGHLIGHT, "the sub-menu's close frame")
+        self.wait_frame(sub, 448, 302, 75, 20, "the sub-menu's close frame")
         sub.click(480, 312)
         harness.wait_for(lambda: not sub.mapped(), what="the sub-menu to close")
         self.assertIsNone(prog.proc.poll(), "closing the sub-menu never closes the program")

@@ -140,11 +140,18 @@ class LayerTest(unittest.TestCase):
         n = len(demo.output())
         win.click(cx, cy)
         demo.wait_line(f"wndproc 514 {cx} {cy}", after=n)
-        self.assertEqual(demo.output()[n:], [f"wndproc 513 {cx} {cy}", f"wndproc 514 {cx} {cy}"])
+        self.assertEqual([l for l in demo.output()[n:] if l.startswith("wndproc")],
+                         [f"wndproc 513 {cx} {cy}", f"wndproc 514 {cx} {cy}"])
 
+        # The second press of a double click comes as 515, a third press is a single one
+        # again. (Away from the last press, which would pair with the first of these.)
+        cy += 50
         n = len(demo.output())
-        win.click(cx, cy, repeat=2)
-        demo.wait_line(f"wndproc 515 {cx} {cy}", after=n)
+        win.click(cx, cy, repeat=3)
+        messages = lambda: [l for l in demo.output()[n:] if l.startswith("wndproc")]
+        harness.wait_for(lambda: len(messages()) >= 6, what="three presses and releases")
+        self.assertEqual(messages(), [f"wndproc {m} {cx} {cy}"
+                                      for m in (513, 514, 515, 514, 513, 514)])
 
         # A press on a push button is the button's: OnClick, and nothing for WndProc.
         n = len(demo.output())
