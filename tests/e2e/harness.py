@@ -15,14 +15,17 @@ fails the test with a description of what it waited for. Nothing here sleeps for
             prog = harness.Program([harness.tool("layer_demo")], self.x)
             self.addCleanup(prog.stop)
             win = prog.window()                # its first mapped top-level window
-            self.x.click(*harness.centre(win.geometry()))
-            prog.wait_line("click")
-            self.assertEqual(self.x.pixel(10, 10), (212, 208, 200))
+            win.click(50, 272)                 # client coordinates
+            prog.wait_line("click")            # a regular expression for a whole line
+            harness.wait_for(lambda: self.x.pixel(*win.to_screen(300, 200)) == (212, 208, 200),
+                             what="the form's colour")
+            self.x.screenshot("/tmp/shot.png")  # the whole screen, for a person to look at
 
 Programs built by CMake are found through environment variables that ctest sets
 (tests/e2e/CMakeLists.txt): `tool("xprobe")` reads CDSTART_XPROBE, and so on.
 
-Texts that the programs print are Windows-1252 bytes; `Program.lines` holds them decoded.
+Texts that the programs print are Windows-1252 bytes; `Program.output()` gives them decoded.
+X clients (xprop, xwininfo) run in a UTF-8 locale, so their texts arrive as Unicode.
 """
 
 import os
