@@ -144,7 +144,8 @@ namespace vcl::backend {
 TextSize MeasureText(const std::string& text, const TFont& font, int width,
                      const TextFlags& flags) {
   auto x = x11::Connection::Get();
-  return text::Measure(text, width, flags, x11::LineHeight(font), x11::WidthIn(x->Dpy(), x->Font(font)));
+  return text::Measure(text, width, flags, x11::LineHeight(font),
+                       x11::WidthIn(x->Dpy(), x->Font(font)));
 }
 
 }  // namespace vcl::backend

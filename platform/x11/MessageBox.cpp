@@ -20,7 +20,9 @@ class MessageText : public TControl {
   explicit MessageText(TForm& owner) : TControl(owner) {}
   std::string text;
   TextFlags flags{false, false, TAlignment::taLeftJustify, TTextLayout::tlTop};
-  void Paint(Canvas& canvas) override { canvas.DrawText(text, Owner().Font(), BoundsRect(), flags); }
+  void Paint(Canvas& canvas) override {
+    canvas.DrawText(text, Owner().Font(), BoundsRect(), flags);
+  }
 };
 
 }  // namespace

@@ -9,6 +9,7 @@ source; the coordinates below are its client coordinates.
 
 import os
 import platform
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -45,7 +46,7 @@ class LayerTest(unittest.TestCase):
         cls.tmp = tempfile.TemporaryDirectory()
         cls.addClassCleanup(cls.tmp.cleanup)
         cls.card = os.path.join(cls.tmp.name, "card.jpg")
-        harness.subprocess.run([harness.tool("makejpeg"), cls.card, "160", "120"], check=True)
+        subprocess.run([harness.tool("makejpeg"), cls.card, "160", "120"], check=True)
 
     def start(self, *args, env=None):
         """Starts the demo; returns it and its window once it is shown and active."""
@@ -283,7 +284,8 @@ class LayerTest(unittest.TestCase):
             "empty.jpg": (b"", r"picture error: JPEG-Fehler #\d+"),
             "truncated.jpg": (good[:len(good) // 2], r"picture error: JPEG-Fehler #\d+"),
             "corrupt.jpg": (bytes(corrupt), r"picture error: JPEG-Fehler #\d+"),
-            "missing.jpg": (None, r"picture error: Datei .*missing\.jpg kann nicht ge\u00f6ffnet werden\..*"),
+            "missing.jpg": (None, r"picture error: Datei .*missing\.jpg kann nicht "
+                                  r"ge\u00f6ffnet werden\..*"),
         }
         for name, (data, message) in cases.items():
             with self.subTest(picture=name):
@@ -320,7 +322,7 @@ class LayerTest(unittest.TestCase):
                          what="a poll waiting for the next tick")
 
     def test_without_a_display_the_program_says_so(self):
-        result = harness.subprocess.run([harness.tool("layer_demo")], capture_output=True,
+        result = subprocess.run([harness.tool("layer_demo")], capture_output=True,
                                         env=dict(os.environ, DISPLAY=":65000"), timeout=10)
         self.assertEqual(result.returncode, 1)
         self.assertIn(b"cannot open display", result.stderr)

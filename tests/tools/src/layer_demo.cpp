@@ -39,7 +39,8 @@ void Report(const std::string& line) {
 
 // The card shown without a picture file: four quarters in colours other than the JPEG card's.
 TPicture Card(int width, int height) {
-  static const std::uint8_t kColors[4][3] = {{0, 200, 200}, {200, 0, 200}, {90, 90, 90}, {250, 250, 250}};
+  static const std::uint8_t kColors[4][3] = {
+      {0, 200, 200}, {200, 0, 200}, {90, 90, 90}, {250, 250, 250}};
   std::vector<std::uint8_t> rgb;
   rgb.reserve(static_cast<std::size_t>(width) * height * 3);
   for (int y = 0; y < height; ++y) {
@@ -81,7 +82,8 @@ class TDemoForm : public TForm {
   }
 
   void WndProc(TMessage& m) override {
-    Report("wndproc " + std::to_string(m.Msg) + " " + std::to_string(m.X) + " " + std::to_string(m.Y));
+    Report("wndproc " + std::to_string(m.Msg) + " " + std::to_string(m.X) + " " +
+           std::to_string(m.Y));
     TForm::WndProc(m);
   }
 
@@ -135,7 +137,8 @@ class TDemoForm : public TForm {
       Report("message closed");
     });
     Button(190, "&Cursor", [] {
-      static const TCursor kNext[] = {TCursor::crHourGlass, TCursor::crHandPoint, TCursor::crDefault};
+      static const TCursor kNext[] = {TCursor::crHourGlass, TCursor::crHandPoint,
+                                      TCursor::crDefault};
       static const char* kNames[] = {"crHourGlass", "crHandPoint", "crDefault"};
       static int n = 0;
       Screen.SetCursor(kNext[n]);

@@ -100,7 +100,8 @@ int main(int argc, char** argv) {
   }
   int rc = 2;
   if (command == "pixels" && argc == 6) {
-    rc = Pixels(dpy, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+    rc = Pixels(dpy, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
+                std::atoi(argv[5]));
   } else if (command == "cursor" && argc == 2) {
     rc = CursorImage(dpy);
   } else if (command == "close" && argc == 3) {
