@@ -17,15 +17,6 @@ std::unique_ptr<TMain> Main;
 
 namespace {
 
-TFont MakeFont(const char* name, int size, bool bold, TColor color) {
-  TFont f;
-  f.Name = name;
-  f.Size = size;
-  f.Bold = bold;
-  f.Color = color;
-  return f;
-}
-
 const TFont kEntryFont = MakeFont("MS Sans Serif", 13, true, clWindowText);
 
 void LoadBlob(TPicture& picture, assets::Blob blob) { picture.LoadFromJpegData(blob.data, blob.size); }

@@ -63,6 +63,15 @@ struct TFont {
   bool operator==(const TFont&) const = default;
 };
 
+inline TFont MakeFont(const char* name, int size, bool bold, TColor color) {
+  TFont f;
+  f.Name = name;
+  f.Size = size;
+  f.Bold = bold;
+  f.Color = color;
+  return f;
+}
+
 struct TPoint {
   int x = 0;
   int y = 0;

@@ -13,15 +13,6 @@ std::unique_ptr<TViewerForm> ViewerForm;
 
 namespace {
 
-TFont MakeFont(const char* name, int size, bool bold, TColor color) {
-  TFont f;
-  f.Name = name;
-  f.Size = size;
-  f.Bold = bold;
-  f.Color = color;
-  return f;
-}
-
 TBevel* MakeFrame(TForm& form, int slot) {
   TBevel* b = form.Make<TBevel>();
   b->SetBounds(151, 100 + 32 * (slot - 1), 225, 32);
