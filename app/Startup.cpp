@@ -9,8 +9,6 @@
 
 namespace app {
 
-WindowHeights HeightsFor(bool debugMode) { return debugMode ? WindowHeights{556, 520} : WindowHeights{422, 380}; }
-
 int Start(int argc, char** argv) {
   platform::SetCommandLine(argc, argv);
   // The framework is ready before the first message box, which carries the program's title.
@@ -21,7 +19,7 @@ int Start(int argc, char** argv) {
   vcl::Application.CreateForm(Main);
   vcl::Application.CreateForm(AboutForm);
   vcl::Application.CreateForm(ViewerForm);
-  const WindowHeights h = HeightsFor(config::DebugMode());
+  const config::WindowHeights h = config::HeightsFor(config::DebugMode());
   Main->SetHeight(h.Main);
   ViewerForm->SetHeight(h.Viewer);
   vcl::Application.Run();

@@ -30,4 +30,8 @@ std::string StartupIniPath() { return StartupIniPathFor(platform::ParamStr(0)); 
 
 bool DebugMode() { return platform::ParamStr(1) == "-d"; }
 
+WindowHeights HeightsFor(bool debugMode) {
+  return debugMode ? WindowHeights{556, 520} : WindowHeights{422, 380};
+}
+
 }  // namespace config

@@ -25,4 +25,12 @@ std::string StartupIniPath();
 // True exactly when the first command-line argument is "-d". Evaluated anew at every call.
 bool DebugMode();
 
+// The heights of the main window and the sub-menu: the debug strip at their bottom shows only
+// in debug mode.
+struct WindowHeights {
+  int Main;
+  int Viewer;
+};
+WindowHeights HeightsFor(bool debugMode);
+
 }  // namespace config

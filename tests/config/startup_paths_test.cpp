@@ -104,3 +104,10 @@ TEST(StartupPaths, DebugModeOnlyForExactlyMinusDFirst) {
 }
 
 }  // namespace
+
+TEST(StartupPaths, DebugModeMakesBothMenuWindowsTaller) {
+  EXPECT_EQ(config::HeightsFor(false).Main, 422);
+  EXPECT_EQ(config::HeightsFor(false).Viewer, 380);
+  EXPECT_EQ(config::HeightsFor(true).Main, 556);
+  EXPECT_EQ(config::HeightsFor(true).Viewer, 520);
+}

@@ -1,0 +1,259 @@
+// cdstart preview CDROOT --out FILE.png [--submenu] [--hover N] [--debug] [--ini NAME]: the
+// main window (or the sub-menu) as the menu shows it on this CD, drawn by the real window
+// classes on the real GUI back-end and its fonts, and written as a PNG file. Without a display
+// it draws on a private X server of its own.
+//
+// The windows are made as the menu's start-up makes them, with the program folder set to the
+// CD's root and the current folder too (where autorun starts the menu). They are never shown:
+// their pointer tracking runs once with the pointer placed where asked (--hover: an entry's
+// zone; else a resting place outside every zone), and the back-end draws them off the screen.
+// Message boxes the menu would show on the way are printed instead.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "config/Settings.h"
+#include "config/StartupPaths.h"
+#include "launch/Val.h"
+#include "mainmenu/MainForm.h"
+#include "mainmenu/MainLayout.h"
+#include "platform/Capture.h"
+#include "platform/System.h"
+#include "platform/SystemHooks.h"
+#include "platform/Vcl.h"
+#include "submenu/Viewer.h"
+#include "sysinfo/About.h"
+#include "tools/CheckText.h"
+#include "tools/Commands.h"
+#include "tools/Png.h"
+
+namespace {
+
+// Where the pointer rests when no entry is asked for: inside the window, outside every zone.
+constexpr vcl::TPoint kMainRest{560, 40};
+constexpr vcl::TPoint kViewerRest{40, 40};
+
+// Ticks that may find the pointer moved (on a display someone uses) before giving up.
+constexpr int kTickAttempts = 5;
+
+struct Options {
+  std::string root, out, ini = "start.ini", hover;
+  bool subMenu = false, debug = false;
+};
+
+int Usage() {
+  std::fputs(
+      "usage: cdstart preview CDROOT --out FILE.png [--submenu] [--hover N] [--debug] [--ini "
+      "NAME]\n"
+      "  N: 1 to 6, or demo, viewer, close, licence (the sub-menu: 1 to 6 or close)\n",
+      stderr);
+  return 2;
+}
+
+int Fail(const std::string& text) {
+  const std::string line = "cdstart preview: " + authoring::Utf8FromCp1252(text) + "\n";
+  std::fputs(line.c_str(), stderr);
+  return 1;
+}
+
+std::string WindowsSyntax(std::string path) {
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  if (path.empty() || path.back() != '\\') path += '\\';
+  return path;
+}
+
+// The zone asked for: the point of the window to hover and the frame it raises, or an error.
+struct HoverSpot {
+  vcl::TPoint at;
+  vcl::TControl* frame = nullptr;
+  std::string error;
+};
+
+HoverSpot MainSpot(const std::string& hover) {
+  const config::MainSettings& s = config::TheMainSettings();
+  if (hover.size() == 1 && hover[0] >= '1' && hover[0] <= '6') {
+    const int n = hover[0] - '0';
+    if (n > 1 && launch::CountNumber(s.Anzahl) < n) {
+      return {{},
+              nullptr,
+              "entry " + hover + " does not react to the pointer with Anzahl=\"" + s.Anzahl + "\""};
+    }
+    const int pitch = mainmenu::BandPitch(s.Anzahl);
+    return {{148, 90 + (n - 1) * pitch + pitch / 2}, Main->SlotFrame(n - 1), {}};
+  }
+  if (hover == "demo") {
+    if (s.DemoSwitch != "on") return {{}, nullptr, "the demo entry is hidden: Demo is not \"on\""};
+    return {{145, 276}, Main->BevelExtra1, {}};
+  }
+  if (hover == "viewer") {
+    if (s.ViewerSwitch != "on")
+      return {{}, nullptr, "the entry \"Zusatzsoftware\" is hidden: Viewer is not \"on\""};
+    return {{150, 292}, Main->BevelExtra2, {}};
+  }
+  if (hover == "licence") {
+    if (!Main->lblLizenz->Visible())
+      return {{}, nullptr, "the licence link is hidden: the CD has no lizenz\\lizenz.txt"};
+    return {{358, 394}, Main->BevelButtonLizenz, {}};
+  }
+  // "close": the arguments allow no other name.
+  return {{540, 292}, Main->BevelButtonClose, {}};
+}
+
+HoverSpot ViewerSpot(const std::string& hover) {
+  const config::SubMenuSettings& s = config::TheSubMenuSettings();
+  if (hover.size() == 1 && hover[0] >= '1' && hover[0] <= '6') {
+    const int n = hover[0] - '0';
+    if (n > 1 && launch::CountNumber(s.Anzahl) < n) {
+      return {{},
+              nullptr,
+              "sub-menu entry " + hover + " does not react to the pointer with Anzahl=\"" +
+                  s.Anzahl + "\""};
+    }
+    return {{265, 116 + 32 * (n - 1)}, ViewerForm->BevelButton[n - 1], {}};
+  }
+  // "close": the arguments allow no other name.
+  return {{485, 313}, ViewerForm->BevelButtonClose, {}};
+}
+
+// One tick of the window's pointer tracking with the pointer at `at` of the window: the
+// window is placed so that the pointer, wherever it is on the screen, falls there.
+template <class Form>
+bool TickAt(Form& form, vcl::TPoint at, const vcl::TControl* frame) {
+  for (int attempt = 0; attempt < kTickAttempts; ++attempt) {
+    const vcl::TPoint p = vcl::GetCursorPos();
+    form.SetLeft(p.x - at.x);
+    form.SetTop(p.y - at.y);
+    form.Timer1Timer();
+    const vcl::TPoint after = vcl::GetCursorPos();
+    const bool still = after.x == p.x && after.y == p.y;
+    if (still && (!frame || frame->Visible())) return true;
+  }
+  return false;
+}
+
+bool ParseArguments(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const bool hasValue = i + 1 < argc && argv[i + 1][0] != '\0';
+    if (arg == "--out" && hasValue && o.out.empty()) {
+      o.out = argv[++i];
+    } else if (arg == "--hover" && hasValue && o.hover.empty()) {
+      o.hover = argv[++i];
+    } else if (arg == "--ini" && hasValue) {
+      o.ini = argv[++i];
+    } else if (arg == "--submenu") {
+      o.subMenu = true;
+    } else if (arg == "--debug") {
+      o.debug = true;
+    } else if (o.root.empty() && !arg.empty() && !arg.starts_with("-")) {
+      o.root = argv[i];
+    } else {
+      return false;
+    }
+  }
+  const bool slot = o.hover.size() == 1 && o.hover[0] >= '1' && o.hover[0] <= '6';
+  const bool zone =
+      o.hover == "close" ||
+      (!o.subMenu && (o.hover == "demo" || o.hover == "viewer" || o.hover == "licence"));
+  return !o.root.empty() && !o.out.empty() && !o.ini.empty() && (o.hover.empty() || slot || zone);
+}
+
+int Render(const Options& o, const std::vector<std::string>& boxes) {
+  namespace fs = std::filesystem;
+  vcl::Application.Initialize();
+  if (!platform::FileExists(config::StartupIniPath()))
+    vcl::ShowMessage("ACHTUNG - ini-Datei nicht gefunden!");
+  vcl::Application.CreateForm(Main);
+  vcl::Application.CreateForm(AboutForm);
+  vcl::Application.CreateForm(ViewerForm);
+  const config::WindowHeights heights = config::HeightsFor(o.debug);
+  Main->SetHeight(heights.Main);
+  ViewerForm->SetHeight(heights.Viewer);
+
+  vcl::TForm* form = Main.get();
+  if (o.subMenu) {
+    const std::string programFolder = config::ProgramFolder();
+    if (platform::FileExists(programFolder + "Viewer" + "\\viewer.ini")) {
+      config::SetSubMenuFolder("Viewer");
+    } else if (platform::FileExists(programFolder + "Zusatzsoftware" + "\\viewer.ini")) {
+      config::SetSubMenuFolder("Zusatzsoftware");
+    } else {
+      return Fail(
+          "the CD has no sub-menu: neither Viewer\\viewer.ini nor Zusatzsoftware\\viewer.ini");
+    }
+    // What showing the window does: it activates it.
+    ViewerForm->FormActivate();
+    form = ViewerForm.get();
+  }
+
+  bool ticked;
+  if (o.subMenu) {
+    const HoverSpot spot =
+        o.hover.empty() ? HoverSpot{kViewerRest, nullptr, {}} : ViewerSpot(o.hover);
+    if (!spot.error.empty()) return Fail(spot.error);
+    ticked = TickAt(*ViewerForm, spot.at, spot.frame);
+  } else {
+    const HoverSpot spot = o.hover.empty() ? HoverSpot{kMainRest, nullptr, {}} : MainSpot(o.hover);
+    if (!spot.error.empty()) return Fail(spot.error);
+    ticked = TickAt(*Main, spot.at, spot.frame);
+  }
+  if (!ticked) return Fail("the pointer kept moving; the hover could not be drawn");
+
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  if (!platform::CaptureWindow(*form, width, height, rgb))
+    return Fail("the window could not be drawn");
+  const std::string png = authoring::EncodePng(width, height, rgb);
+  std::ofstream file(fs::path(o.out), std::ios::binary | std::ios::trunc);
+  file.write(png.data(), static_cast<std::streamsize>(png.size()));
+  file.close();
+  if (!file) return Fail("cannot write " + o.out);
+
+  for (const std::string& text : boxes) {
+    const std::string line =
+        "the menu shows a message box on the way: \"" + authoring::Utf8FromCp1252(text) + "\"\n";
+    std::fputs(line.c_str(), stdout);
+  }
+  std::printf("wrote %s (%d x %d)\n", o.out.c_str(), width, height);
+  return 0;
+}
+
+}  // namespace
+
+int RunPreview(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  Options o;
+  if (!ParseArguments(argc, argv, o)) return Usage();
+  std::error_code ec;
+  const fs::path root = fs::absolute(o.root, ec);
+  if (ec || !fs::is_directory(root, ec)) {
+    std::fprintf(stderr, "cdstart preview: %s is not a folder\n", o.root.c_str());
+    return 2;
+  }
+  // The output's folder is taken before the current folder becomes the CD's root.
+  o.out = fs::absolute(o.out, ec).string();
+
+  std::string error;
+  if (!platform::EnsureDisplay(error)) return Fail(error);
+  fs::current_path(root, ec);
+  if (ec) return Fail("cannot enter " + o.root);
+
+  std::vector<std::string> boxes;
+  auto& hooks = platform::hooks::Current();
+  const std::string module = WindowsSyntax(root.string()) + config::ChangeFileExt(o.ini, ".exe");
+  hooks.moduleFileName = [module] { return module; };
+  hooks.messageBox = [&boxes](const std::string& text) { boxes.push_back(text); };
+
+  const int code = Render(o, boxes);
+  ViewerForm.reset();
+  AboutForm.reset();
+  Main.reset();
+  hooks.moduleFileName = nullptr;
+  hooks.messageBox = nullptr;
+  return code;
+}
