@@ -9,7 +9,9 @@
 //     from just before exec to the window's map, and to its pixels. With --calibrate it
 //     instead waits until the regions stop changing and writes what they hold to FILE; each
 //     region must then show more than one colour, so an empty window cannot pass for a
-//     painted one. The program is ended (SIGTERM) before bench_xtime returns.
+//     painted one. The program is ended (SIGTERM) before bench_xtime returns, and its window
+//     has left the screen; the root window is painted magenta before each start, so that no
+//     earlier picture can stand in for the new window's.
 //
 //   bench_xtime hover --window ID --in X,Y --out X,Y [--moves N] [--seed S]
 //     Hover reaction of a mapped window: learns which pixels near the "in" point change when
@@ -38,6 +40,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 #include <vector>
 
 extern char** environ;
@@ -146,6 +149,51 @@ struct Known {
   bool mapped = false;
 };
 
+bool Viewable(Display* dpy, ::Window w) {
+  XWindowAttributes attributes;
+  gXError = false;
+  const bool got = XGetWindowAttributes(dpy, w, &attributes) != 0;
+  return got && !gXError && attributes.map_state == IsViewable;
+}
+
+// A window of the last run, still on the screen while the server closes its connection, would
+// show through the next run's window before that one is painted (the windows paint all of
+// their pixels themselves, so the server clears nothing). So the screen is first rid of such
+// windows, and what lies beneath is a colour of its own.
+void ClearScreen(Display* dpy, ::Window root, int width, int height) {
+  const double deadline = NowMs() + 5000;
+  for (;;) {
+    ::Window top, parent, *children = nullptr;
+    unsigned count = 0;
+    bool left = false;
+    if (XQueryTree(dpy, root, &top, &parent, &children, &count)) {
+      for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        gXError = false;
+        if (XGetWindowAttributes(dpy, children[i], &a) && !gXError && a.map_state == IsViewable &&
+            a.width == width && a.height == height) {
+          left = true;
+        }
+      }
+      if (children) XFree(children);
+    }
+    if (!left) break;
+    if (NowMs() > deadline) Fail("a window of that size is still on the screen");
+    SleepMs(1);
+  }
+  XSetWindowBackground(dpy, root, 0xFF00FF);
+  XClearWindow(dpy, root);
+  XSync(dpy, False);
+}
+
+// Ends the program and waits until its window has left the screen.
+void EndRun(Display* dpy, ::Window target) {
+  EndChild();
+  gChild = 0;
+  const double deadline = NowMs() + 5000;
+  while (Viewable(dpy, target) && NowMs() < deadline) SleepMs(1);
+}
+
 int Startup(int argc, char** argv) {
   int width = 0, height = 0;
   std::vector<Rect> regions;
@@ -188,6 +236,7 @@ int Startup(int argc, char** argv) {
   if (!dpy) Fail("cannot open the display");
   XSetErrorHandler(OnXError);
   const ::Window root = DefaultRootWindow(dpy);
+  ClearScreen(dpy, root, width, height);
   XSelectInput(dpy, root, SubstructureNotifyMask);
   XSync(dpy, False);
 
@@ -274,6 +323,7 @@ int Startup(int argc, char** argv) {
     std::ofstream out(goldenPath, std::ios::binary);
     out.write(last.data(), static_cast<std::streamsize>(last.size()));
     if (!out) Fail("cannot write " + goldenPath);
+    EndRun(dpy, target);
     std::printf("%.3f calibrated\n", mapped - start);
     return 0;
   }
@@ -299,6 +349,7 @@ int Startup(int argc, char** argv) {
     if (NowMs() > deadline) Fail("the window did not show the expected pixels in time");
     SleepMs(0.25);
   }
+  EndRun(dpy, target);
   std::printf("%.3f %.3f\n", mapped - start, painted - start);
   return 0;
 }

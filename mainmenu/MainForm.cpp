@@ -19,7 +19,7 @@ namespace {
 
 const TFont kEntryFont = MakeFont("MS Sans Serif", 13, true, clWindowText);
 
-void LoadBlob(TPicture& picture, assets::Blob blob) { picture.LoadFromJpegData(blob.data, blob.size); }
+void LoadBlob(TPicture& picture, assets::Blob blob) { picture.LoadFromJpegResource(blob.data, blob.size); }
 
 void LoadMarker(TImage* image) {
   int w = 0, h = 0;

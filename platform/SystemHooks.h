@@ -1,5 +1,8 @@
-// Test seams for the system services that the headless back-end fakes. A hook that is set
-// answers in place of the operating system; production code never sets one.
+// Seams for the system services that the headless back-end fakes. A hook that is set answers
+// in place of the operating system. The menu itself never sets one; tests do, and so does the
+// author's tool (cdstart preview), which shows the windows as a program in the CD's folder
+// would (moduleFileName) and takes down the texts of their message boxes instead of showing
+// them (messageBox).
 #pragma once
 
 #include <functional>
@@ -14,6 +17,9 @@ struct Hooks {
   std::function<void(unsigned)> sleep;
   // The running executable's full path, in Windows syntax (ParamStr(0)).
   std::function<std::string()> moduleFileName;
+  // Takes the text of a ShowMessage box in place of showing it; the box counts as dismissed
+  // when the hook returns.
+  std::function<void(const std::string&)> messageBox;
 };
 
 Hooks& Current();

@@ -93,7 +93,7 @@ class TPicture {
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool Empty() const { return width_ == 0 || height_ == 0; }
-  const std::vector<std::uint8_t>& Pixels() const { return rgb_; }  // width*height*3 bytes
+  const std::vector<std::uint8_t>& Pixels() const;  // width*height*3 bytes
 
   // Loads and decodes a picture file; ".jpg" and ".jpeg" (any case) select JPEG decoding.
   // Throws EPictureError with the loader's message when the file cannot be opened or decoded;
@@ -101,12 +101,18 @@ class TPicture {
   void LoadFromFile(const std::string& fileName);
   // Decodes a JPEG held in memory (the pictures compiled into the program).
   void LoadFromJpegData(const void* data, std::size_t size);
+  // A JPEG compiled into the program, which must outlive the picture: its size is read now,
+  // its pixels are decoded when first asked for, so the pictures a window never shows cost
+  // nothing at start-up. Throws EPictureError when the header cannot be read.
+  void LoadFromJpegResource(const void* data, std::size_t size);
   // Takes over raw pixels (the arrow marker, built in code).
   void Assign(int width, int height, std::vector<std::uint8_t> rgb);
 
  private:
   int width_ = 0, height_ = 0;
-  std::vector<std::uint8_t> rgb_;
+  mutable std::vector<std::uint8_t> rgb_;
+  mutable const void* pending_ = nullptr;  // a resource not decoded yet
+  std::size_t pendingSize_ = 0;
 };
 
 // The error a picture loader raises; what() is the text shown to the user.

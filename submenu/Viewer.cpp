@@ -53,7 +53,7 @@ TViewerForm::TViewerForm() {
   imgBack->SetCenter(true);
   {
     assets::Blob blob = assets::SubMenuPicture();
-    imgBack->Picture().LoadFromJpegData(blob.data, blob.size);
+    imgBack->Picture().LoadFromJpegResource(blob.data, blob.size);
   }
   BevelButtonClose = Make<TBevel>();
   BevelButtonClose->SetBounds(448, 302, 75, 20);

@@ -4,3 +4,6 @@
 
 int RunSettings(int argc, char** argv);
 int RunSysinfo(int argc, char** argv);
+int RunCheck(int argc, char** argv);
+int RunPreview(int argc, char** argv);
+int RunInit(int argc, char** argv);

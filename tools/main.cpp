@@ -16,6 +16,11 @@ struct Command {
 constexpr Command kCommands[] = {
     {"settings", RunSettings, "settings [--viewer] FILE   what the menu reads from an INI file"},
     {"sysinfo", RunSysinfo, "sysinfo                    the information dialog's rows"},
+    {"check", RunCheck, "check [--ini NAME] [--json] CDROOT\n"
+                        "                             what the menu will do on this CD, and every finding"},
+    {"preview", RunPreview, "preview CDROOT --out FILE.png [--submenu] [--hover N] [--debug]\n"
+                            "                             the menu as it shows this CD, as a picture"},
+    {"init", RunInit, "init DIR                   a new CD folder to start from"},
 };
 
 int Usage(std::FILE* out, int exitCode) {

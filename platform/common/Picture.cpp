@@ -38,9 +38,10 @@ void OnMessage(j_common_ptr cinfo, int level) {
 
 std::string ErrorText(int code) { return "JPEG-Fehler #" + std::to_string(code); }
 
-// Decodes into rgb; returns an empty string on success, else the error text.
+// Decodes into rgb, or with rgb null reads only the size; returns an empty string on success,
+// else the error text.
 std::string Decode(const unsigned char* data, std::size_t size, int& width, int& height,
-                   std::vector<std::uint8_t>& rgb) {
+                   std::vector<std::uint8_t>* rgb) {
   if (size == 0) return ErrorText(JERR_INPUT_EMPTY);
   jpeg_decompress_struct cinfo;
   ErrorManager err;
@@ -50,7 +51,7 @@ std::string Decode(const unsigned char* data, std::size_t size, int& width, int&
   err.code = 0;
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&cinfo);
-    rgb.clear();
+    if (rgb) rgb->clear();
     return ErrorText(err.code);
   }
   jpeg_create_decompress(&cinfo);
@@ -63,14 +64,20 @@ std::string Decode(const unsigned char* data, std::size_t size, int& width, int&
     jpeg_destroy_decompress(&cinfo);
     return text;
   }
+  if (!rgb) {
+    width = static_cast<int>(cinfo.image_width);
+    height = static_cast<int>(cinfo.image_height);
+    jpeg_destroy_decompress(&cinfo);
+    return {};
+  }
   cinfo.out_color_space = JCS_RGB;
   jpeg_start_decompress(&cinfo);
   width = static_cast<int>(cinfo.output_width);
   height = static_cast<int>(cinfo.output_height);
   const std::size_t stride = static_cast<std::size_t>(width) * 3;
-  rgb.assign(stride * height, 0);
+  rgb->assign(stride * height, 0);
   while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = rgb.data() + stride * cinfo.output_scanline;
+    JSAMPROW row = rgb->data() + stride * cinfo.output_scanline;
     jpeg_read_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_decompress(&cinfo);
@@ -97,7 +104,7 @@ bool IsAbsolute(const std::string& p) {
 void TPicture::LoadFromJpegData(const void* data, std::size_t size) {
   int w = 0, h = 0;
   std::vector<std::uint8_t> rgb;
-  std::string error = Decode(static_cast<const unsigned char*>(data), size, w, h, rgb);
+  std::string error = Decode(static_cast<const unsigned char*>(data), size, w, h, &rgb);
   if (!error.empty()) throw EPictureError(error);
   Assign(w, h, std::move(rgb));
 }
@@ -116,10 +123,34 @@ void TPicture::LoadFromFile(const std::string& fileName) {
   LoadFromJpegData(bytes.data(), bytes.size());
 }
 
+void TPicture::LoadFromJpegResource(const void* data, std::size_t size) {
+  int w = 0, h = 0;
+  std::string error = Decode(static_cast<const unsigned char*>(data), size, w, h, nullptr);
+  if (!error.empty()) throw EPictureError(error);
+  Assign(w, h, {});
+  pending_ = data;
+  pendingSize_ = size;
+}
+
+const std::vector<std::uint8_t>& TPicture::Pixels() const {
+  if (pending_) {
+    const auto* data = static_cast<const unsigned char*>(pending_);
+    pending_ = nullptr;
+    int w = 0, h = 0;
+    // The header was read at loading, so only damaged data can fail here: it shows black
+    // rather than leave the picture shorter than its size says.
+    if (!Decode(data, pendingSize_, w, h, &rgb_).empty() || w != width_ || h != height_) {
+      rgb_.assign(static_cast<std::size_t>(width_) * height_ * 3, 0);
+    }
+  }
+  return rgb_;
+}
+
 void TPicture::Assign(int width, int height, std::vector<std::uint8_t> rgb) {
   width_ = width;
   height_ = height;
   rgb_ = std::move(rgb);
+  pending_ = nullptr;
 }
 
 }  // namespace vcl

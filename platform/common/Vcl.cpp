@@ -6,6 +6,7 @@
 
 #include "platform/Backend.h"
 #include "platform/System.h"
+#include "platform/SystemHooks.h"
 
 namespace vcl {
 
@@ -633,15 +634,22 @@ std::uint64_t TApplication::NextTimerDue() const {
   return next;
 }
 
+// Timers that fall due within this many milliseconds of the first fire with it, as they do on
+// Windows, whose timers advance with its clock tick of about 16 ms: the windows' timers, made a
+// moment apart, then wake the idle program once per interval instead of once each.
+constexpr std::uint64_t kTimerSlack = 10;
+
 void TApplication::FireDueTimers() {
   const std::uint64_t now = backend::Now();
+  if (NextTimerDue() > now) return;
+  const std::uint64_t until = now + kTimerSlack;
   // Each timer fires at most once per call, earliest first; a handler may run a nested loop
   // that calls this again, which finds the timers already rescheduled.
   std::vector<TTimer*> due;
   for (TTimer* t : timers_)
-    if (t->Enabled() && t->OnTimer && t->Due() <= now) due.push_back(t);
+    if (t->Enabled() && t->OnTimer && t->Due() <= until) due.push_back(t);
   std::stable_sort(due.begin(), due.end(), [](TTimer* a, TTimer* b) { return a->Due() < b->Due(); });
-  for (TTimer*& t : due) t->Schedule(now);
+  for (TTimer*& t : due) t->Schedule(until);
   for (TTimer* t : due) {
     if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) continue;
     t->OnTimer();
@@ -664,7 +672,11 @@ void ShowMessage(const std::string& text) {
   TForm* previous = Application.ActiveForm();
   // The box is the active window while it is open; closing it activates the form again.
   Application.Activate(nullptr);
-  backend::MessageBox(text, Application.Title());
+  if (const auto& hook = platform::hooks::Current().messageBox) {
+    hook(text);
+  } else {
+    backend::MessageBox(text, Application.Title());
+  }
   if (previous && previous->Visible()) {
     Application.Activate(previous);
   } else if (previous) {

@@ -5,6 +5,7 @@
 //
 // Failures answer with the codes the Windows shell gives for the same failure, so that the user
 // reads the same German text on both systems.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gio/gio.h>
 #include <signal.h>
@@ -38,19 +39,65 @@ constexpr int kOutOfMemory = 8;
 constexpr int kBadFormat = 11;
 constexpr int kNoAssociation = 31;
 
+// GIO and the libraries it pulls in cost the menu milliseconds at every start, before its
+// window shows, and only opening a document or a web address needs them: they are loaded at
+// the first such call. Without them nothing opens through the desktop.
+struct Gio {
+  decltype(&g_object_unref) object_unref;
+  decltype(&g_free) free;
+  decltype(&g_error_free) error_free;
+  decltype(&g_uri_parse_scheme) uri_parse_scheme;
+  decltype(&g_app_info_launch) app_info_launch;
+  decltype(&g_app_info_launch_uris) app_info_launch_uris;
+  decltype(&g_app_info_get_default_for_uri_scheme) app_info_get_default_for_uri_scheme;
+  decltype(&g_app_info_get_default_for_type) app_info_get_default_for_type;
+  decltype(&g_file_new_for_path) file_new_for_path;
+  decltype(&g_file_query_default_handler) file_query_default_handler;
+  decltype(&g_content_type_guess) content_type_guess;
+  decltype(&g_content_type_is_unknown) content_type_is_unknown;
+};
+
+const Gio* LoadGio() {
+  static const Gio* const gio = []() -> const Gio* {
+    void* library = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return nullptr;
+    static Gio g;
+    bool found = true;
+    const auto bind = [&](auto& function, const char* name) {
+      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+      found = found && function;
+    };
+    bind(g.object_unref, "g_object_unref");
+    bind(g.free, "g_free");
+    bind(g.error_free, "g_error_free");
+    bind(g.uri_parse_scheme, "g_uri_parse_scheme");
+    bind(g.app_info_launch, "g_app_info_launch");
+    bind(g.app_info_launch_uris, "g_app_info_launch_uris");
+    bind(g.app_info_get_default_for_uri_scheme, "g_app_info_get_default_for_uri_scheme");
+    bind(g.app_info_get_default_for_type, "g_app_info_get_default_for_type");
+    bind(g.file_new_for_path, "g_file_new_for_path");
+    bind(g.file_query_default_handler, "g_file_query_default_handler");
+    bind(g.content_type_guess, "g_content_type_guess");
+    bind(g.content_type_is_unknown, "g_content_type_is_unknown");
+    return found ? &g : nullptr;
+  }();
+  return gio;
+}
+
+// The objects below come from GIO only once it is loaded.
 struct GObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
+  void operator()(gpointer object) const { LoadGio()->object_unref(object); }
 };
 template <class T>
 using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
 
 struct GFree {
-  void operator()(gpointer memory) const { g_free(memory); }
+  void operator()(gpointer memory) const { LoadGio()->free(memory); }
 };
 using GCharPtr = std::unique_ptr<gchar, GFree>;
 
 struct GErrorFree {
-  void operator()(GError* error) const { g_error_free(error); }
+  void operator()(GError* error) const { LoadGio()->error_free(error); }
 };
 using GErrorPtr = std::unique_ptr<GError, GErrorFree>;
 
@@ -119,21 +166,23 @@ int CodeForErrno(int error) {
 // A text that begins with a URI scheme ("http:", "mailto:"). A single letter before the colon
 // is a drive letter, not a scheme.
 std::string UriScheme(const std::string& file) {
-  GCharPtr scheme(g_uri_parse_scheme(file.c_str()));
+  const Gio* gio = LoadGio();
+  if (!gio) return {};
+  GCharPtr scheme(gio->uri_parse_scheme(file.c_str()));
   if (!scheme || std::strlen(scheme.get()) < 2) return {};
   return scheme.get();
 }
 
 bool LaunchApp(GAppInfo* app, GList* files, GList* uris) {
   GError* raw = nullptr;
-  const bool ok = files ? g_app_info_launch(app, files, nullptr, &raw)
-                        : g_app_info_launch_uris(app, uris, nullptr, &raw);
+  const bool ok = files ? LoadGio()->app_info_launch(app, files, nullptr, &raw)
+                        : LoadGio()->app_info_launch_uris(app, uris, nullptr, &raw);
   GErrorPtr error(raw);
   return ok;
 }
 
 int OpenUri(const std::string& uri, const std::string& scheme, const std::string& folder) {
-  GObjectPtr<GAppInfo> app(g_app_info_get_default_for_uri_scheme(scheme.c_str()));
+  GObjectPtr<GAppInfo> app(LoadGio()->app_info_get_default_for_uri_scheme(scheme.c_str()));
   if (!app) return kNoAssociation;
   CurrentFolderScope inFolder(folder);
   if (inFolder.Failed()) return kPathNotFound;
@@ -142,9 +191,11 @@ int OpenUri(const std::string& uri, const std::string& scheme, const std::string
 }
 
 int OpenDocument(const std::string& path, const std::string& folder) {
-  GObjectPtr<GFile> file(g_file_new_for_path(path.c_str()));
+  const Gio* gio = LoadGio();
+  if (!gio) return kNoAssociation;
+  GObjectPtr<GFile> file(gio->file_new_for_path(path.c_str()));
   GError* raw = nullptr;
-  GObjectPtr<GAppInfo> app(g_file_query_default_handler(file.get(), nullptr, &raw));
+  GObjectPtr<GAppInfo> app(gio->file_query_default_handler(file.get(), nullptr, &raw));
   GErrorPtr error(raw);
   if (!app) return kNoAssociation;
   CurrentFolderScope inFolder(folder);
@@ -265,11 +316,13 @@ bool AssociationExists(const std::string& extension) {
   if (extension.empty()) return true;
   // The desktop matches file names, never paths, against its patterns.
   if (extension.find('/') != std::string::npos || extension.find('\0') != std::string::npos) return false;
+  const Gio* gio = LoadGio();
+  if (!gio) return false;
   const std::string name = "file" + extension;
   gboolean uncertain = FALSE;
-  GCharPtr type(g_content_type_guess(name.c_str(), nullptr, 0, &uncertain));
-  if (!type || g_content_type_is_unknown(type.get())) return false;
-  GObjectPtr<GAppInfo> app(g_app_info_get_default_for_type(type.get(), FALSE));
+  GCharPtr type(gio->content_type_guess(name.c_str(), nullptr, 0, &uncertain));
+  if (!type || gio->content_type_is_unknown(type.get())) return false;
+  GObjectPtr<GAppInfo> app(gio->app_info_get_default_for_type(type.get(), FALSE));
   return app != nullptr;
 }
 

@@ -2,6 +2,8 @@
 # application icon, the version resource with the project's version as file and product
 # version, and the manifest. The manifest declares the program DPI-aware, since its windows
 # are laid out in screen pixels and must not be stretched, and asks for no elevation.
+include_guard(GLOBAL)
+
 function(cdstart_windows_resources target description)
   set(CDSTART_RC_NAME ${target})
   set(CDSTART_RC_FILE ${target}.exe)

@@ -63,7 +63,10 @@ void SetCommandLine(int argc, char** argv) {
 }
 
 std::string ParamStr(int index) {
-  if (index == 0) return ModuleFileName();
+  if (index == 0) {
+    const auto& hook = hooks::Current().moduleFileName;
+    return hook ? hook() : ModuleFileName();
+  }
   const auto& args = Arguments();
   if (index < 0 || static_cast<std::size_t>(index) > args.size()) return {};
   return args[static_cast<std::size_t>(index) - 1];

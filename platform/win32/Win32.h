@@ -32,17 +32,14 @@ inline void CloseRegistryKey(HKEY k) { ::RegCloseKey(k); }
 inline void DeleteGdiObject(HGDIOBJ o) { ::DeleteObject(o); }
 inline void DeleteMemoryDc(HDC dc) { ::DeleteDC(dc); }
 inline void DestroyWindowHandle(HWND w) { ::DestroyWindow(w); }
-inline void FreeSecurityId(PSID sid) { ::FreeSid(sid); }
 inline void DestroyIconHandle(HICON icon) { ::DestroyIcon(icon); }
 
 using UniqueHandleObject = UniqueHandle<HANDLE, CloseKernelHandle>;
 using UniqueKey = UniqueHandle<HKEY, CloseRegistryKey>;
 using UniqueFont = UniqueHandle<HFONT, DeleteGdiObject>;
 using UniqueBitmap = UniqueHandle<HBITMAP, DeleteGdiObject>;
-using UniqueBrush = UniqueHandle<HBRUSH, DeleteGdiObject>;
 using UniqueMemoryDc = UniqueHandle<HDC, DeleteMemoryDc>;
 using UniqueWindow = UniqueHandle<HWND, DestroyWindowHandle>;
-using UniqueSid = UniqueHandle<PSID, FreeSecurityId>;
 using UniqueIcon = UniqueHandle<HICON, DestroyIconHandle>;
 
 // A device context got with GetDC, given back with ReleaseDC.

@@ -112,7 +112,7 @@ class FormWindow : public vcl::NativeWindow {
     RECT rc{r.Left, r.Top, r.Right, r.Bottom};
     ::InvalidateRect(hwnd_.get(), &rc, FALSE);
   }
-  void SetEnabled(bool enabled) override { ::EnableWindow(hwnd_.get(), enabled ? TRUE : FALSE); }
+  void SetEnabled(bool enabled) override;
   void BringToFront() override {
     ::SetWindowPos(hwnd_.get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ::SetForegroundWindow(hwnd_.get());
@@ -180,6 +180,18 @@ void FormWindow::SetBounds(int left, int top, int width, int height) {
   ::AdjustWindowRectEx(&rc, style_, FALSE, exStyle_);
   ::SetWindowPos(hwnd_.get(), nullptr, left, top, rc.right - rc.left, rc.bottom - rc.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A modal window is hidden while the windows it disabled are still disabled, so the system
+// activates none of ours; the first of them enabled again while visible takes the activation
+// back, as the window the user returns to.
+void FormWindow::SetEnabled(bool enabled) {
+  HWND hwnd = hwnd_.get();
+  ::EnableWindow(hwnd, enabled ? TRUE : FALSE);
+  if (enabled && ::IsWindowVisible(hwnd) && !::IsWindowVisible(::GetActiveWindow())) {
+    ::SetActiveWindow(hwnd);
+    ::SetForegroundWindow(hwnd);
+  }
 }
 
 LRESULT CALLBACK FormWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

@@ -142,21 +142,44 @@ Pixmap Connection::PicturePixmap(const TPicture& picture) {
   }
   if (cached.pixmap) XFreePixmap(dpy_, cached.pixmap);
 
-  XImage* image = XCreateImage(dpy_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, nullptr,
-                               static_cast<unsigned>(w), static_cast<unsigned>(h), 32, 0);
-  std::vector<char> data(static_cast<std::size_t>(image->bytes_per_line) * h);
-  image->data = data.data();
-  const std::uint8_t* rgb = picture.Pixels().data();
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x, rgb += 3) {
-      XPutPixel(image, x, y, Pixel(RGB(rgb[0], rgb[1], rgb[2])));
-    }
-  }
   Pixmap pixmap = XCreatePixmap(dpy_, root_, static_cast<unsigned>(w), static_cast<unsigned>(h),
                                 static_cast<unsigned>(depth_));
   GC gc = XCreateGC(dpy_, pixmap, 0, nullptr);
-  XPutImage(dpy_, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(w),
-            static_cast<unsigned>(h));
+  // A table per channel gives the pixel values without a colour lookup per pixel, and a band of
+  // rows at a time goes to the server from a buffer that stays in the cache: a second copy of
+  // a whole background picture costs more in fresh memory than the conversion itself.
+  unsigned long red[256], green[256], blue[256];
+  for (unsigned v = 0; v < 256; ++v) {
+    red[v] = Scale(v, visual_->red_mask);
+    green[v] = Scale(v, visual_->green_mask);
+    blue[v] = Scale(v, visual_->blue_mask);
+  }
+  constexpr int kBandRows = 32;
+  const int bandRows = std::min(h, kBandRows);
+  XImage* image = XCreateImage(dpy_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, nullptr,
+                               static_cast<unsigned>(w), static_cast<unsigned>(bandRows), 32, 0);
+  std::vector<char> data(static_cast<std::size_t>(image->bytes_per_line) * bandRows);
+  image->data = data.data();
+  const bool direct = image->bits_per_pixel == 32 &&
+                      image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+  const std::uint8_t* rgb = picture.Pixels().data();
+  for (int top = 0; top < h; top += bandRows) {
+    const int rows = std::min(bandRows, h - top);
+    for (int y = 0; y < rows; ++y) {
+      char* row = image->data + static_cast<std::size_t>(y) * image->bytes_per_line;
+      for (int x = 0; x < w; ++x, rgb += 3) {
+        const unsigned long pixel = red[rgb[0]] | green[rgb[1]] | blue[rgb[2]];
+        if (direct) {
+          const auto value = static_cast<std::uint32_t>(pixel);
+          std::memcpy(row + static_cast<std::size_t>(x) * 4, &value, 4);
+        } else {
+          XPutPixel(image, x, y, pixel);
+        }
+      }
+    }
+    XPutImage(dpy_, pixmap, gc, image, 0, 0, 0, top, static_cast<unsigned>(w),
+              static_cast<unsigned>(rows));
+  }
   XFreeGC(dpy_, gc);
   image->data = nullptr;  // owned by `data`
   XDestroyImage(image);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/Vcl.h"
@@ -143,6 +144,34 @@ TEST_F(Win32Backend, PressesReachTheWindowProcedureAndCloseAsksTheForm) {
   ASSERT_TRUE(PumpUntil([&] { return !f.Visible(); }));
   EXPECT_FALSE(::IsWindowVisible(w));
   EXPECT_TRUE(::IsWindow(w));
+}
+
+// A modal showing disables the other windows and, when it ends, gives the activation back to
+// the window the user came from, so its keys work again without a click.
+struct OwnerForm : Recorder {
+  OwnerForm() : Recorder("owner") {}
+};
+
+TEST_F(Win32Backend, AModalShowingDisablesTheOthersAndReturnsTheActivation) {
+  std::unique_ptr<OwnerForm> created;
+  Application.CreateForm(created);  // the application's forms are the ones a modal disables
+  OwnerForm& owner = *created;
+  Recorder modal("modal", TBorderStyle::bsDialog);
+  owner.Show();
+  bool ownerDisabled = false;
+  TTimer* closer = owner.MakeTimer();
+  closer->SetInterval(100);
+  closer->OnTimer = [&] {
+    if (!modal.Modal()) return;
+    ownerDisabled = !::IsWindowEnabled(WindowOf(owner));
+    ::PostMessageA(WindowOf(modal), WM_CLOSE, 0, 0);
+  };
+  EXPECT_EQ(modal.ShowModal(), TModalResult::mrCancel);
+  closer->SetEnabled(false);
+  EXPECT_TRUE(ownerDisabled);
+  EXPECT_TRUE(::IsWindowEnabled(WindowOf(owner)));
+  EXPECT_FALSE(::IsWindowVisible(WindowOf(modal)));
+  EXPECT_EQ(::GetActiveWindow(), WindowOf(owner));
 }
 
 TEST_F(Win32Backend, AltWithTheMnemonicClicksTheButton) {

@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""`cdstart check` and `cdstart init` as a CD author runs them: the sample CD, staged as ./run
+stages it, finds nothing; a new CD from `init` finds nothing either, and the menu started by
+its Linux autorun file shows it; exit codes for a pipeline."""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+import sample_cd  # noqa: E402
+
+
+def cdstart(*args, cwd=None):
+    return subprocess.run([harness.tool("cdstart"), *args], capture_output=True, cwd=cwd,
+                          timeout=60)
+
+
+class CheckTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="cdstart-check-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+
+    def check_json(self, cd):
+        result = cdstart("check", "--json", cd)
+        report = json.loads(result.stdout.decode("utf-8"))
+        return result.returncode, report
+
+    def test_the_sample_cd_finds_nothing(self):
+        cd = sample_cd.stage(os.path.join(self.dir, "cd"))
+        code, report = self.check_json(cd)
+        self.assertEqual(report["findings"], [], "the sample CD is the authors' model")
+        self.assertEqual(code, 0)
+        self.assertEqual(report["subMenuFile"], "Viewer/viewer.ini")
+        tracked = {(e["window"], e["entry"]) for e in report["entries"]}
+        self.assertEqual(tracked, {("main window", n) for n in ("1", "2", "3", "4", "demo", "sub-menu", "licence")}
+                         | {("sub-menu", n) for n in ("1", "2", "3")})
+        text = cdstart("check", cd).stdout.decode("utf-8")
+        self.assertIn("target      D:\\Programme\\zeige.exe\n    parameters  /sprache=de /modus=demo", text)
+        self.assertTrue(text.endswith("0 errors, 0 warnings, 0 notes\n"), text)
+
+    def test_exit_codes(self):
+        fixtures = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "check")
+        code, report = self.check_json(os.path.join(fixtures, "demo-missing"))
+        self.assertEqual(code, 1, "an error")
+        self.assertEqual([(f["file"], f["line"], f["severity"]) for f in report["findings"]],
+                         [("start.ini", 9, "error")])
+        self.assertIn("Die Demosoftware befindet sich nicht im Verzeichnis Demo.",
+                      report["findings"][0]["message"])
+        self.assertEqual(self.check_json(os.path.join(fixtures, "needs-program"))[0], 0, "a note is no error")
+        self.assertEqual(cdstart("check").returncode, 2)
+        self.assertEqual(cdstart("check", os.path.join(self.dir, "nowhere")).returncode, 2)
+        self.assertEqual(cdstart("check", "--ini", fixtures).returncode, 2)
+
+    def test_a_new_cd_finds_nothing_and_the_menu_shows_it(self):
+        cd = os.path.join(self.dir, "new")
+        result = cdstart("init", cd)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn(b"copied start\n", result.stdout)
+        code, report = self.check_json(cd)
+        self.assertEqual(report["findings"], [])
+        self.assertEqual(code, 0)
+        self.assertEqual(cdstart("init", cd).returncode, 1, "init refuses a folder that is not empty")
+
+        # The Linux desktop runs the autorun file from wherever it likes.
+        x = harness.XServer()
+        self.addCleanup(x.stop)
+        prog = harness.Program([os.path.join(cd, "autorun")], x, cwd="/")
+        self.addCleanup(prog.stop)
+        win = prog.window()
+        harness.wait_for(lambda: win.geometry()[2] == 584, what="the main window")
+        # Anzahl=2: entry 1's frame is 50 pixels high at 26, 90.
+        x.move(*win.to_screen(148, 115))
+        sample_cd.wait_frame(x, win, 26, 90, 50, "entry 1's frame of the new CD")
+        sample_cd.open_sub_menu(x, prog, win)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,260 @@
+// The checker of `cdstart check`: CD folders that each hold one fault (tests/fixtures/check),
+// a CD without any, and the German texts it quotes against those the windows really show.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "config/IniFile.h"
+#include "config/Settings.h"
+#include "launch/NeedfulThings.h"
+#include "mainmenu/MainForm.h"
+#include "platform/headless/Headless.h"
+#include "submenu/Viewer.h"
+#include "sysinfo/About.h"
+#include "tests/support/TempCd.h"
+#include "tools/CheckIni.h"
+#include "tools/CheckRules.h"
+
+using authoring::Severity;
+
+namespace {
+
+std::filesystem::path Fixture(const std::string& name) {
+  return std::filesystem::path(CDSTART_FIXTURES) / "check" / name;
+}
+
+authoring::CheckReport Check(const std::string& name) {
+  return authoring::CheckCd(Fixture(name), {});
+}
+
+const authoring::EntryReport* EntryOf(const authoring::CheckReport& r, const std::string& window,
+                                      const std::string& entry) {
+  for (const auto& e : r.entries)
+    if (e.window == window && e.entry == entry) return &e;
+  return nullptr;
+}
+
+struct FaultCase {
+  const char* cd;
+  const char* file;
+  int line;
+  Severity severity;
+  const char* says;  // a part of the message
+};
+
+const FaultCase kFaults[] = {
+    {"switch-case", "start.ini", 9, Severity::Warning, "Demo=\"On\" is not \"on\""},
+    {"back-case", "start.ini", 2, Severity::Warning, "back=\"Quarel\" is not \"quarel\""},
+    {"count-text", "start.ini", 4, Severity::Warning,
+     "entries 1 to 3 react to the pointer in bands 60 pixels high (rows 91-149, 151-209, 211-269)"},
+    {"beyond-count", "start.ini", 8, Severity::Warning,
+     "entry 2 ([ButtON2]) is configured, but Anzahl=\"1\" hides it"},
+    {"unnamed-entry", "start.ini", 8, Severity::Warning,
+     "entry 2 reacts to the pointer but has no Name"},
+    {"help-cut-main", "start.ini", 8, Severity::Warning,
+     "has 50 characters; the main window shows only the first 49"},
+    {"help-cut-sub", "Viewer/viewer.ini", 6, Severity::Warning,
+     "has 41 characters; the sub-menu shows only the first 40"},
+    {"ampersand-main", "start.ini", 6, Severity::Warning, "doubles only the first \"&\""},
+    {"ampersand-sub", "Viewer/viewer.ini", 4, Severity::Warning, "write \"&&\" for one \"&\""},
+    {"blank-split", "start.ini", 8, Severity::Error,
+     "the menu looks for \"D:\\Handbuch\\Mein\" with the parameters \"Handbuch.pdf\""},
+    {"drive-pfad", "start.ini", 8, Severity::Error, "Pfad=\"D:\\Tools\" names no drive"},
+    {"parent-pfad", "start.ini", 8, Severity::Warning,
+     "begins with parent steps, which the menu drops: it means \"D:\\Handbuch\\\""},
+    {"long-value", "start.ini", 9, Severity::Warning,
+     "has 2100 characters; the menu reads only the first 2047"},
+    {"custom-no-xtra", "start.ini", 2, Severity::Error, "back=custom needs the picture xtra.jpg"},
+    {"xtra-broken", "xtra.jpg", 0, Severity::Error, "\"JPEG-Fehler #"},
+    {"demo-missing", "start.ini", 9, Severity::Error,
+     "\"Die Demosoftware befindet sich nicht im Verzeichnis Demo."},
+    {"viewer-missing", "start.ini", 9, Severity::Error,
+     "\"Die Zusatzsoftware befindet sich weder im Verzeichnis Viewer"},
+    {"no-licence", "", 0, Severity::Warning, "the licence link \"Lizenzbedingungen\" is hidden"},
+    {"long-name", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa.txt", 0,
+     Severity::Error, "more than the 64"},
+    {"case-differs", "start.ini", 8, Severity::Warning, "the CD has \"Handbuch\\handbuch.htm\""},
+    {"section-typo", "start.ini", 8, Severity::Warning,
+     "section [BUTON2] is never read; the nearest section the menu reads is [ButtON2]"},
+    {"key-typo", "start.ini", 8, Severity::Warning,
+     "key Hilfetext in [BUTTON1] is never read; the nearest key the menu reads there is Hilfstext"},
+    {"misplaced-key", "start.ini", 9, Severity::Warning, "the menu reads Demo in [DEMO]"},
+    {"duplicate-section", "start.ini", 8, Severity::Warning, "appears again (first at line 5)"},
+    {"no-equals", "start.ini", 8, Severity::Warning, "no key (it has no \"=\")"},
+    {"missing-file", "start.ini", 8, Severity::Error,
+     "\"Die Datei D:\\Handbuch\\fehlt.pdf konnte auf der CD nicht gefunden werden."},
+    {"missing-page", "start.ini", 8, Severity::Error,
+     "\"ShellExecute-Fehler - Datei wurde nicht gefunden.\""},
+    {"web-upper-case", "start.ini", 7, Severity::Error, "only where \"http\" is in lower case"},
+    {"web-with-pfad", "start.ini", 8, Severity::Error, "a web address needs an empty Pfad"},
+    {"needs-program", "start.ini", 8, Severity::Note,
+     "kann nicht ge\xF6"
+     "ffnet werden, da das ben\xF6tigte Programm nicht installiert ist."},
+    {"sub-no-pfad", "Viewer/viewer.ini", 5, Severity::Error,
+     "with no Pfad the sub-menu looks in the current folder"},
+    {"sub-parameters", "Viewer/viewer.ini", 6, Severity::Error, "the sub-menu takes Datei whole"},
+    {"utf8", "start.ini", 2, Severity::Warning,
+     "\"header=Men\xFC\" shows as \"header=Men\xC3\xBC\""},
+    {"utf8-bom", "start.ini", 1, Severity::Error, "UTF-8 byte-order mark"},
+    {"missing-ini", "start.ini", 0, Severity::Error, "\"ACHTUNG - ini-Datei nicht gefunden!\""},
+};
+
+TEST(Check, FindsTheOneFaultOfEachFixtureAtItsLine) {
+  for (const FaultCase& c : kFaults) {
+    const authoring::CheckReport r = Check(c.cd);
+    ASSERT_EQ(r.findings.size(), 1u) << c.cd << ":\n" << authoring::FormatText(r);
+    const authoring::Finding& f = r.findings[0];
+    EXPECT_EQ(f.file, c.file) << c.cd;
+    EXPECT_EQ(f.line, c.line) << c.cd;
+    EXPECT_EQ(f.severity, c.severity) << c.cd;
+    EXPECT_NE(f.message.find(c.says), std::string::npos) << c.cd << ": " << f.message;
+  }
+}
+
+TEST(Check, ACdWithoutFaultsFindsNothingAndTracksEveryEntry) {
+  const authoring::CheckReport r = Check("clean");
+  EXPECT_TRUE(r.findings.empty()) << authoring::FormatText(r);
+  EXPECT_EQ(r.subMenuFile, "Viewer/viewer.ini");
+
+  struct Want {
+    const char* window;
+    const char* entry;
+    int line;
+    const char* folder;
+    const char* target;
+    const char* parameters;
+  } wants[] = {
+      {"main window", "1", 25, "D:\\Handbuch\\", "D:\\Handbuch\\handbuch.htm", ""},
+      {"main window", "2", 30, "D:\\Programme\\", "D:\\Programme\\werkzeug.exe", "/s /sprache=de"},
+      {"main window", "3", 34, "", "http://www.beispiel.invalid/", ""},
+      {"main window", "demo", 19, "D:\\demo\\", "D:\\demo\\setup.exe", ""},
+      {"sub-menu", "1", 6, "D:\\Viewer\\Packer\\", "D:\\Viewer\\Packer\\Mein Setup.exe", ""},
+      {"sub-menu", "2", 10, "", "liesmich.txt", ""},
+      {"main window", "licence", 0, "D:\\lizenz\\", "D:\\lizenz\\lizenz.txt", ""},
+  };
+  for (const Want& w : wants) {
+    const authoring::EntryReport* e = EntryOf(r, w.window, w.entry);
+    ASSERT_TRUE(e) << w.window << " " << w.entry;
+    EXPECT_EQ(e->line, w.line) << w.entry;
+    EXPECT_EQ(e->folder, w.folder) << w.entry;
+    EXPECT_EQ(e->target, w.target) << w.entry;
+    EXPECT_EQ(e->parameters, w.parameters) << w.entry;
+    EXPECT_EQ(e->answer.rfind("passes", 0), 0u) << w.entry << ": " << e->answer;
+    EXPECT_TRUE(e->message.empty()) << w.entry;
+  }
+  EXPECT_FALSE(EntryOf(r, "main window", "4")) << "Anzahl=3 tracks three entries";
+}
+
+// The entries that are not tracked are not listed; those that are, whatever their count text.
+TEST(Check, ListsTheEntriesTheCountNumberTracks) {
+  const authoring::CheckReport count = Check("count-text");
+  EXPECT_TRUE(EntryOf(count, "main window", "3"));
+  EXPECT_FALSE(EntryOf(count, "main window", "4"));
+  EXPECT_FALSE(EntryOf(Check("beyond-count"), "main window", "2"));
+}
+
+// What the layout of a file says stands where must be what the menu's reader answers.
+TEST(Check, LayoutFindsTheValuesTheReaderReads) {
+  const std::string texts[] = {
+      "[A]\r\nk = \"quoted\" \r\nk=second\r\n[a]\r\nj=hidden\r\n",
+      "x=outside\n  [ B ]  trailing\n\tk\t=\t'v' \n;k=comment\nplain line\nk2=\n",
+      "[C\rk=cr only\r[D]\rk==two\r",
+      "[E\nk=no bracket\n[F]\n=no name\nK=upper\n",
+  };
+  for (const std::string& text : texts) {
+    const authoring::IniLayout layout = authoring::LayOut(text);
+    for (const authoring::IniSection& s : layout.sections) {
+      if (layout.Section(s.name) != &s) continue;  // a repeated section is never read
+      for (const authoring::IniKey& k : s.keys) {
+        const authoring::IniKey* first = layout.Key(s.name, k.name);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(config::ReadProfileString(text, s.name, k.name, "<default>"), first->value)
+            << "[" << s.name << "] " << k.name << " in " << text;
+      }
+    }
+  }
+  const authoring::IniLayout layout = authoring::LayOut(texts[1]);
+  EXPECT_EQ(layout.outside.size(), 1u);
+  EXPECT_EQ(layout.LineOf("B", "k"), 3);
+  EXPECT_EQ(layout.Section("b")->plainLines, std::vector<int>{5});
+  EXPECT_EQ(authoring::LayOut(texts[2]).LineOf("D", "k"), 4) << "CR alone ends a line";
+}
+
+// The German texts the checker quotes are those the windows show, word for word.
+class CheckQuotes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    headless::Reset();
+    config::TheMainSettings() = {};
+    config::TheSubMenuSettings() = {};
+  }
+  void TearDown() override {
+    ViewerForm.reset();
+    AboutForm.reset();
+    Main.reset();
+    headless::Reset();
+  }
+  static std::string Read(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // The message the main window shows for a click at (x, y) on the fixture's start-up file.
+  std::string ClickMessage(const std::string& fixture, int x, int y) {
+    cd.Write("start.ini", Read(Fixture(fixture) / "start.ini"));
+    cd.InstallProgram("start.exe");
+    vcl::Application.Initialize();
+    vcl::Application.CreateForm(Main);
+    vcl::Application.CreateForm(AboutForm);
+    vcl::Application.CreateForm(ViewerForm);
+    Main->SetLeft(0);
+    Main->SetTop(0);
+    headless::SetPointer(x, y);
+    headless::Advance(100);
+    headless::Press(*Main, x, y);
+    return headless::Messages().empty() ? std::string() : headless::Messages().back();
+  }
+  testsupport::TempCd cd;
+};
+
+TEST_F(CheckQuotes, TargetCheckAndShell) {
+  const authoring::CheckReport missingFile = Check("missing-file");
+  const authoring::EntryReport* missing = EntryOf(missingFile, "main window", "1");
+  ASSERT_TRUE(missing);
+  EXPECT_FALSE(launch::CheckTarget(missing->target));
+  ASSERT_EQ(headless::Messages().size(), 1u);
+  EXPECT_EQ(headless::Messages()[0], missing->message);
+
+  const authoring::CheckReport needsProgram = Check("needs-program");
+  const authoring::EntryReport* program = EntryOf(needsProgram, "main window", "1");
+  ASSERT_TRUE(program);
+  headless::SetFileExists([](const std::string&) { return true; });
+  EXPECT_FALSE(launch::CheckTarget(program->target));
+  EXPECT_EQ(headless::Messages().back(), program->message);
+
+  const authoring::CheckReport missingPage = Check("missing-page");
+  const authoring::EntryReport* page = EntryOf(missingPage, "main window", "1");
+  ASSERT_TRUE(page);
+  headless::SetShellResult(2);
+  launch::LaunchTarget(page->target, "", page->folder, vcl::SW_SHOWNORMAL);
+  EXPECT_EQ(headless::Messages().back(), page->message);
+}
+
+TEST_F(CheckQuotes, DemoEntry) {
+  const authoring::CheckReport r = Check("demo-missing");
+  const authoring::EntryReport* demo = EntryOf(r, "main window", "demo");
+  ASSERT_TRUE(demo);
+  EXPECT_EQ(ClickMessage("demo-missing", 145, 276), demo->message);
+}
+
+TEST_F(CheckQuotes, SubMenuEntry) {
+  const authoring::CheckReport r = Check("viewer-missing");
+  const authoring::EntryReport* viewer = EntryOf(r, "main window", "sub-menu");
+  ASSERT_TRUE(viewer);
+  EXPECT_EQ(ClickMessage("viewer-missing", 150, 292), viewer->message);
+}
+
+}  // namespace

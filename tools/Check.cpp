@@ -1,0 +1,43 @@
+// cdstart check [--ini NAME] [--json] CDROOT: reads a CD folder as the menu will read the
+// pressed CD and reports every entry it tracks and every finding, with file and line. Exit
+// code 0 without errors, 1 with errors, 2 for bad usage.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "tools/CheckRules.h"
+#include "tools/Commands.h"
+
+int RunCheck(int argc, char** argv) {
+  authoring::CheckOptions options;
+  bool json = false;
+  const char* root = nullptr;
+  bool bad = false;
+  for (int i = 1; i < argc && !bad; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--json") {
+      json = true;
+    } else if (arg == "--ini" && i + 1 < argc) {
+      options.iniName = argv[++i];
+    } else if (!root && !arg.starts_with("-")) {
+      root = argv[i];
+    } else {
+      bad = true;
+    }
+  }
+  std::error_code ec;
+  if (bad || !root || options.iniName.empty()) {
+    std::fputs("usage: cdstart check [--ini NAME] [--json] CDROOT\n", stderr);
+    return 2;
+  }
+  if (!std::filesystem::is_directory(root, ec)) {
+    std::fprintf(stderr, "cdstart check: %s is not a folder\n", root);
+    return 2;
+  }
+  const authoring::CheckReport report = authoring::CheckCd(root, options);
+  const std::string out = json ? authoring::FormatJson(report) : authoring::FormatText(report);
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return report.Count(authoring::Severity::Error) > 0 ? 1 : 0;
+}

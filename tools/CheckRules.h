@@ -1,0 +1,58 @@
+// The checker behind `cdstart check`: reads a CD folder as the menu will read the pressed CD
+// and tells the author, before the CD is burned, of every entry that would refuse, fail or not
+// do what it seems, each finding with its file and line.
+//
+// Paths the menu composes are shown as on a CD in drive D:, the way the user would read them in
+// the menu's German messages. The menu is assumed to start with the CD's root as its current
+// folder (autorun does that), which is where names without a folder are looked up.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace authoring {
+
+enum class Severity { Error, Warning, Note };
+const char* SeverityName(Severity s);  // "error", "warning", "note"
+
+struct Finding {
+  std::string file;  // below the CD's root, "/" between folders; empty for the CD as a whole
+  int line = 0;      // from 1; 0 when the finding concerns no one line
+  Severity severity = Severity::Note;
+  std::string message;  // English, quoting the menu's texts as it has them (Windows-1252)
+};
+
+// One entry that the menu tracks, and what a click on it would do.
+struct EntryReport {
+  std::string window;  // "main window" or "sub-menu"
+  std::string entry;   // "1" to "6", "demo", "sub-menu" or "licence"
+  std::string file;
+  int line = 0;
+  std::string name;  // the caption as configured
+  std::string folder, target, parameters;
+  std::string answer;   // what the target check answers, in English
+  std::string message;  // the German message the user sees when the entry fails, or empty
+};
+
+struct CheckReport {
+  std::string startupFile;  // as the disc spells it, or as asked for when it is missing
+  std::string subMenuFile;  // the "viewer.ini" the sub-menu reads, or empty
+  std::vector<EntryReport> entries;
+  std::vector<Finding> findings;  // by file (start-up file first), then line
+  int Count(Severity s) const;
+};
+
+struct CheckOptions {
+  std::string iniName = "start.ini";  // the start-up file, below the CD's root
+};
+
+inline constexpr char kShownProgramFolder[] = "D:\\";
+
+CheckReport CheckCd(const std::filesystem::path& root, const CheckOptions& options);
+
+// The report for a person and for a build pipeline, both in UTF-8.
+std::string FormatText(const CheckReport& report);
+std::string FormatJson(const CheckReport& report);
+
+}  // namespace authoring

@@ -1,0 +1,27 @@
+// Text conversions of the author's tool. The menu's files and texts are Windows-1252; file
+// names on a Linux disc are UTF-8; the tool's reports are UTF-8 (JSON requires it).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace authoring {
+
+std::string Utf8FromCp1252(std::string_view cp1252);
+// What Windows-1252 cannot hold becomes "?". Bytes that are no UTF-8 (a name copied from a
+// Windows disc as raw bytes) are taken as Windows-1252 already.
+std::string Cp1252FromUtf8(std::string_view utf8);
+// True when the text holds at least one multi-byte UTF-8 sequence and nothing that is not
+// UTF-8: a file saved as UTF-8 that the menu would read as Windows-1252.
+bool LooksLikeUtf8(std::string_view text);
+// The number of UTF-16 units the name takes (what a Joliet name is limited by).
+std::size_t Utf16Length(std::string_view utf8);
+
+// A Windows-1252 text as a JSON string literal, quotes included.
+std::string JsonString(std::string_view cp1252);
+
+// ASCII and Windows-1252 letters folded to lower case, as Windows compares file names.
+std::string FoldCase(std::string_view cp1252);
+bool EqualIgnoringCase(std::string_view a, std::string_view b);
+
+}  // namespace authoring
