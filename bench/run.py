@@ -252,13 +252,15 @@ class Bench:
                 log(f"idle, sub-menu, {label}: {results[('sub', label)]}")
         finally:
             prog.stop()
+        # utime and stime count whole clock ticks (10 ms, so 0.033 % steps over 30 s) charged to
+        # whoever runs at the tick; schedstat is the exact run time, and the budget is judged on it.
         for (where, label), (stat, precise) in results.items():
             window = "main window" if where == "main" else "sub-menu open"
-            worst = max(stat, precise)
             self.row(f"Idle CPU, {window}, {label}",
-                     f"{stat:.3f} % (/proc stat) / {precise:.3f} % (schedstat), over {self.args.idle} s",
+                     f"{precise:.3f} % (schedstat; /proc stat utime+stime: {stat:.3f} %), "
+                     f"over {self.args.idle} s",
                      f"<= {BUDGET_IDLE_PERCENT} % of one core",
-                     self.judge(f"idle CPU, {window}, {label}", worst <= BUDGET_IDLE_PERCENT))
+                     self.judge(f"idle CPU, {window}, {label}", precise <= BUDGET_IDLE_PERCENT))
 
     def memory(self):
         prog, win = self.launch("-d")

@@ -3,9 +3,12 @@
 // dialog. Each back-end links one implementation: POSIX for x11 and headless (the headless one
 // can be overridden by tests through platform/headless/Headless.h), Win32 for win32.
 //
-// Paths are written as on Windows ("\" between folders). On Linux the file layer maps "\" to
-// "/" and, where the exact name is missing, matches each path component without regard to
-// letter case, as Windows would; `NativePath` gives the path it found (or would use).
+// Paths are written as on Windows ("\" between folders), in Windows-1252. On Linux the file
+// layer maps "\" to "/" and, where the exact name is missing, matches each path component
+// without regard to letter case, as Windows would, and by its UTF-8 name, as Linux spells it;
+// `NativePath` gives the path it found (or would use). The paths the system gives
+// (`ParamStr(0)`, `CurrentFolder`) come in Windows-1252 where the name has that form, else in
+// the system's own bytes.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +31,8 @@ int ParamCount();
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 // The path as the file system has it: on Linux "\" becomes "/" and each component is looked
-// up without regard to case where the exact name is missing. Unchanged on Windows.
+// up without regard to case, then by its UTF-8 name, where the exact name is missing.
+// Unchanged on Windows.
 std::string NativePath(const std::string& path);
 
 enum class ReadStatus { Ok, Missing, Unreadable };

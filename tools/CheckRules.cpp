@@ -12,6 +12,7 @@
 #include "mainmenu/MainLayout.h"
 #include "platform/System.h"
 #include "platform/Vcl.h"
+#include "platform/common/Codepage.h"
 #include "submenu/SubMenuLayout.h"
 #include "tools/CheckFiles.h"
 #include "tools/CheckIni.h"
@@ -961,7 +962,7 @@ std::string FormatText(const CheckReport& report) {
   out += "\n" + count(Severity::Error, "error", "errors") + ", " +
          count(Severity::Warning, "warning", "warnings") + ", " +
          count(Severity::Note, "note", "notes") + "\n";
-  return Utf8FromCp1252(out);
+  return platform::Utf8FromAnsi(out);
 }
 
 std::string FormatJson(const CheckReport& report) {

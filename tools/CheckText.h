@@ -7,9 +7,9 @@
 
 namespace authoring {
 
-std::string Utf8FromCp1252(std::string_view cp1252);
 // What Windows-1252 cannot hold becomes "?". Bytes that are no UTF-8 (a name copied from a
-// Windows disc as raw bytes) are taken as Windows-1252 already.
+// Windows disc as raw bytes) are taken as Windows-1252 already. The other way round is
+// platform::Utf8FromAnsi.
 std::string Cp1252FromUtf8(std::string_view utf8);
 // True when the text holds at least one multi-byte UTF-8 sequence and nothing that is not
 // UTF-8: a file saved as UTF-8 that the menu would read as Windows-1252.

@@ -25,6 +25,7 @@
 #include "platform/System.h"
 #include "platform/SystemHooks.h"
 #include "platform/Vcl.h"
+#include "platform/common/Codepage.h"
 #include "submenu/Viewer.h"
 #include "sysinfo/About.h"
 #include "tools/CheckText.h"
@@ -55,7 +56,7 @@ int Usage() {
 }
 
 int Fail(const std::string& text) {
-  const std::string line = "cdstart preview: " + authoring::Utf8FromCp1252(text) + "\n";
+  const std::string line = "cdstart preview: " + platform::Utf8FromAnsi(text) + "\n";
   std::fputs(line.c_str(), stderr);
   return 1;
 }
@@ -216,7 +217,7 @@ int Render(const Options& o, const std::vector<std::string>& boxes) {
 
   for (const std::string& text : boxes) {
     const std::string line =
-        "the menu shows a message box on the way: \"" + authoring::Utf8FromCp1252(text) + "\"\n";
+        "the menu shows a message box on the way: \"" + platform::Utf8FromAnsi(text) + "\"\n";
     std::fputs(line.c_str(), stdout);
   }
   std::printf("wrote %s (%d x %d)\n", o.out.c_str(), width, height);

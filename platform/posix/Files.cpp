@@ -1,12 +1,16 @@
 // The command line and the file layer on Linux. The logic writes paths as on Windows; here
 // "\" becomes "/", and a path component whose exact name is missing is matched without regard
 // to letter case, so that a CD written for Windows (its INI files naming "Viewer\Setup.EXE"
-// for a file viewer/setup.exe) works unchanged.
+// for a file viewer/setup.exe) works unchanged. The logic's strings are Windows-1252 and a
+// Linux disc names its files in UTF-8, so a component with letters beyond ASCII is also
+// looked for by its UTF-8 name, and the names the system gives (the program's own path, the
+// current folder) are handed to the logic in Windows-1252 where they have that form.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -19,6 +23,7 @@
 
 #include "platform/System.h"
 #include "platform/SystemHooks.h"
+#include "platform/common/Codepage.h"
 
 namespace platform {
 namespace {
@@ -34,6 +39,11 @@ std::string ToWindowsSyntax(std::string path) {
   }
   return path;
 }
+
+// A name the system gives, in the logic's code page. A name with no Windows-1252 form (or no
+// valid UTF-8, as a disc written in Latin-1 has) keeps its bytes: the file layer finds it by
+// them.
+std::string FromSystem(const std::string& name) { return AnsiFromUtf8(name).value_or(name); }
 
 std::string ExecutablePath() {
   std::vector<char> buffer(PATH_MAX);
@@ -104,6 +114,23 @@ std::optional<std::string> FindIgnoringCase(const std::string& folder, const std
   return found;
 }
 
+bool BeyondAscii(const std::string& name) {
+  return std::any_of(name.begin(), name.end(),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// The name under which `folder` holds the path component `name`: as written, then without
+// regard to case; then the same for its UTF-8 form, which is how a Linux disc names what the
+// INI file spells in Windows-1252.
+std::optional<std::string> FindComponent(const std::string& folder, const std::string& name) {
+  if (NameExists(folder + name)) return name;
+  if (auto match = FindIgnoringCase(folder, name)) return match;
+  if (!BeyondAscii(name)) return std::nullopt;
+  const std::string utf8 = Utf8FromAnsi(name);
+  if (NameExists(folder + utf8)) return utf8;
+  return FindIgnoringCase(folder, utf8);
+}
+
 // Opens a plain file for reading; a folder, a device or a pipe is refused (reading one could
 // block or never end). Returns 0 or the error number.
 int OpenPlainFile(const std::string& path, int& fdOut) {
@@ -144,7 +171,7 @@ void SetCommandLine(int argc, char** argv) {
 std::string ParamStr(int index) {
   if (index == 0) {
     const auto& hook = hooks::Current().moduleFileName;
-    return hook ? hook() : ToWindowsSyntax(ExecutablePath());
+    return hook ? hook() : FromSystem(ToWindowsSyntax(ExecutablePath()));
   }
   const auto& args = Arguments();
   if (index < 0 || static_cast<std::size_t>(index) >= args.size()) return {};
@@ -174,9 +201,9 @@ std::string NativePath(const std::string& path) {
     if (next == std::string::npos) next = p.size();
     const std::string component = p.substr(pos, next - pos);
     const bool special = component.empty() || component == "." || component == "..";
-    if (special || NameExists(found + component)) {
+    if (special) {
       found += component;
-    } else if (auto match = FindIgnoringCase(found, component)) {
+    } else if (auto match = FindComponent(found, component)) {
       found += *match;
     } else {
       // Nothing below a missing name can exist: keep the rest as it was written.
@@ -243,7 +270,7 @@ std::string OpenErrorText(const std::string& path) {
 std::string CurrentFolder() {
   std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
   if (!cwd) return {};
-  std::string folder = ToWindowsSyntax(cwd.get());
+  std::string folder = FromSystem(ToWindowsSyntax(cwd.get()));
   if (folder.empty() || folder.back() != '\\') folder += '\\';
   return folder;
 }

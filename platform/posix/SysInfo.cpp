@@ -20,63 +20,10 @@
 #include <type_traits>
 
 #include "platform/System.h"
+#include "platform/common/Codepage.h"
 
 namespace platform {
 namespace {
-
-// Windows-1252 bytes 0x80 to 0x9F and the characters they stand for (0x81, 0x8D, 0x8F, 0x90
-// and 0x9D are unassigned).
-constexpr char32_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-char ToCp1252(char32_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-  for (int i = 0; i < 32; ++i)
-    if (kCp1252High[i] == c) return static_cast<char>(0x80 + i);
-  return '?';
-}
-
-// How many continuation bytes follow a UTF-8 lead byte; 0 for a byte that leads nothing.
-int ContinuationBytes(unsigned char b) {
-  if (b >= 0xC2 && b < 0xE0) return 1;
-  if (b >= 0xE0 && b < 0xF0) return 2;
-  if (b >= 0xF0 && b < 0xF5) return 3;
-  return 0;
-}
-
-// The system's texts are UTF-8; ours are Windows-1252. A byte that does not start a valid
-// UTF-8 sequence is kept as it is, so Latin-1 text comes through unchanged.
-std::string FromUtf8(const std::string& in) {
-  std::string out;
-  out.reserve(in.size());
-  for (std::size_t i = 0; i < in.size();) {
-    const auto b = static_cast<unsigned char>(in[i]);
-    const int extra = ContinuationBytes(b);
-    if (extra == 0 || i + extra >= in.size()) {
-      out += in[i++];
-      continue;
-    }
-    char32_t c = b & (0x3F >> extra);
-    bool valid = true;
-    for (int k = 1; k <= extra; ++k) {
-      const auto n = static_cast<unsigned char>(in[i + k]);
-      if ((n & 0xC0) != 0x80) {
-        valid = false;
-        break;
-      }
-      c = (c << 6) | (n & 0x3F);
-    }
-    if (!valid) {
-      out += in[i++];
-      continue;
-    }
-    out += ToCp1252(c);
-    i += extra + 1;
-  }
-  return out;
-}
 
 std::uint32_t Saturate(unsigned long long bytes) {
   return static_cast<std::uint32_t>(std::min<unsigned long long>(bytes, 0xFFFFFFFFull));
@@ -152,7 +99,7 @@ std::string Format(const char* format, const std::tm& tm) {
   char buffer[256];
   const std::size_t n = l ? strftime_l(buffer, sizeof buffer, format, &tm, l)
                           : std::strftime(buffer, sizeof buffer, format, &tm);
-  return FromUtf8(std::string(buffer, n));
+  return AnsiFromUtf8Lossy(std::string_view(buffer, n));
 }
 
 const char* LocaleFormat(nl_item item, const char* fallback) {
@@ -192,7 +139,7 @@ SystemFacts GatherSystemFacts() {
     facts.AvailPhys = Saturate(AvailableBytes(info));
   }
   facts.WindowsDirectory = "/";
-  facts.SystemDirectory = FromUtf8(LibraryFolder());
+  facts.SystemDirectory = AnsiFromUtf8Lossy(LibraryFolder());
   facts.NumberOfProcessors =
       static_cast<std::uint32_t>(std::max(0L, sysconf(_SC_NPROCESSORS_ONLN)));
   facts.ProcessorType = ProcessorTypeOf(Machine());
@@ -201,9 +148,9 @@ SystemFacts GatherSystemFacts() {
   facts.Date = Format(LocaleFormat(D_FMT, "%m/%d/%y"), now);
   facts.TickCount = GetTickCount();
   if (const passwd* pw = getpwuid(geteuid()); pw && pw->pw_name)
-    facts.UserName = FromUtf8(pw->pw_name);
+    facts.UserName = AnsiFromUtf8Lossy(pw->pw_name);
   char host[256] = {};
-  if (gethostname(host, sizeof host - 1) == 0) facts.ComputerName = FromUtf8(host);
+  if (gethostname(host, sizeof host - 1) == 0) facts.ComputerName = AnsiFromUtf8Lossy(host);
   return facts;
 }
 
@@ -211,11 +158,11 @@ OsVersionAnswer QueryOsVersion() {
   PosixRelease release;
   release.OsRelease = ReadHead("/etc/os-release");
   if (release.OsRelease.empty()) release.OsRelease = ReadHead("/usr/lib/os-release");
-  release.OsRelease = FromUtf8(release.OsRelease);
+  release.OsRelease = AnsiFromUtf8Lossy(release.OsRelease);
   utsname u{};
   if (uname(&u) == 0) {
-    release.KernelName = FromUtf8(u.sysname);
-    release.KernelRelease = FromUtf8(u.release);
+    release.KernelName = AnsiFromUtf8Lossy(u.sysname);
+    release.KernelRelease = AnsiFromUtf8Lossy(u.release);
   }
   return release;
 }

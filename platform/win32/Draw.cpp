@@ -173,7 +173,8 @@ namespace vcl::backend {
 
 // An empty text measures as one blank, so that an empty label keeps the height of a line.
 TextSize MeasureText(const std::string& text, const TFont& font, int width, const TextFlags& flags) {
-  const std::string& measured = text.empty() ? std::string(" ") : text;
+  static const std::string blank(" ");
+  const std::string& measured = text.empty() ? blank : text;
   HDC dc = win32::MeasureDc();
   win32::SelectedObject selected(dc, win32::FontFor(font));
   RECT rc{0, 0, flags.WordWrap ? std::max(width, 0) : 0, 0};

@@ -121,7 +121,7 @@ class FormWindow : public vcl::NativeWindow {
 
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  LRESULT Handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   bool ButtonPressed() const;
   void PaintNow();
 
@@ -202,7 +202,7 @@ LRESULT CALLBACK FormWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   auto* self = reinterpret_cast<FormWindow*>(::GetWindowLongPtrA(hwnd, GWLP_USERDATA));
   if (msg == WM_NCDESTROY) ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
   if (!self || msg == WM_NCCREATE || msg == WM_NCDESTROY) return ::DefWindowProcA(hwnd, msg, wp, lp);
-  return self->Handle(hwnd, msg, wp, lp);
+  return self->OnMessage(hwnd, msg, wp, lp);
 }
 
 int KeyOf(WPARAM virtualKey) {
@@ -222,7 +222,7 @@ bool FormWindow::ButtonPressed() const {
 }
 
 // hwnd is the window's handle also while CreateWindowExA has not yet returned it.
-LRESULT FormWindow::Handle(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT FormWindow::OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   const int x = static_cast<short>(LOWORD(lp));
   const int y = static_cast<short>(HIWORD(lp));
   switch (msg) {

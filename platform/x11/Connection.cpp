@@ -187,6 +187,18 @@ Pixmap Connection::PicturePixmap(const TPicture& picture) {
   return pixmap;
 }
 
+TPoint Connection::Pointer() {
+  if (!pointerKnown_) {
+    ::Window root, child;
+    int rootX = 0, rootY = 0, winX, winY;
+    unsigned mask;
+    XQueryPointer(dpy_, root_, &root, &child, &rootX, &rootY, &winX, &winY, &mask);
+    pointer_ = {rootX, rootY};
+    pointerKnown_ = true;
+  }
+  return pointer_;
+}
+
 void Connection::Register(FormWindow* w) { windows_.push_back(w); }
 
 void Connection::Unregister(FormWindow* w) {
@@ -226,14 +238,7 @@ void ApplyCursor(TCursor cursor) {
   XFlush(x->Dpy());
 }
 
-TPoint CursorPos() {
-  auto x = x11::Connection::Get();
-  ::Window root, child;
-  int rootX = 0, rootY = 0, winX, winY;
-  unsigned mask;
-  XQueryPointer(x->Dpy(), x->Root(), &root, &child, &rootX, &rootY, &winX, &winY, &mask);
-  return {rootX, rootY};
-}
+TPoint CursorPos() { return x11::Connection::Get()->Pointer(); }
 
 int ScreenWidth() {
   auto x = x11::Connection::Get();

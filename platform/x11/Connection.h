@@ -55,6 +55,19 @@ class Connection {
   FormWindow* Find(::Window xid) const;
   const std::vector<FormWindow*>& Windows() const { return windows_; }
 
+  // The pointer's place on the screen, for the timers that poll it. While the pointer is on one
+  // of the program's windows the server reports its first move (a motion hint) and its leaving,
+  // so the place asked once stays true until then and an idle menu makes no round trip;
+  // elsewhere it is asked again in every pass of the event loop. The timers that fire in one
+  // pass see the same place.
+  TPoint Pointer();
+  void NextPass() { pointerKnown_ = pointerKnown_ && pointerInside_; }
+  void PointerMoved() { pointerKnown_ = false; }
+  void PointerCrossed(bool inside) {
+    pointerInside_ = inside;
+    pointerKnown_ = false;
+  }
+
   ::Cursor CursorFor(TCursor c);
   TCursor CurrentCursor() const { return cursor_; }
   void SetCurrentCursor(TCursor c) { cursor_ = c; }
@@ -81,6 +94,9 @@ class Connection {
   std::vector<FormWindow*> windows_;
   std::map<TCursor, ::Cursor> cursors_;
   TCursor cursor_ = TCursor::crDefault;
+  bool pointerKnown_ = false;
+  bool pointerInside_ = false;
+  TPoint pointer_;
 };
 
 }  // namespace vcl::x11

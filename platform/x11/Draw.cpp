@@ -2,17 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/common/Codepage.h"
 #include "platform/common/TextLayout.h"
 
 namespace vcl::x11 {
 namespace {
-
-// Unicode code points of Windows-1252 0x80 to 0x9F. The five unassigned bytes keep their own
-// value, as the Windows conversion does.
-constexpr char16_t kHigh[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 TRect Intersect(const TRect& a, const TRect& b) {
   return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
@@ -28,7 +22,7 @@ int LineHeight(const TFont& font) { return std::max(1, font.Size) + 3; }
 text::WidthOf WidthIn(Display* dpy, XftFont* font) {
   return [dpy, font](std::string_view s) {
     if (s.empty()) return 0;
-    const std::string utf8 = ToUtf8(s);
+    const std::string utf8 = platform::Utf8FromAnsi(s);
     XGlyphInfo extents;
     XftTextExtentsUtf8(dpy, font, reinterpret_cast<const FcChar8*>(utf8.data()),
                        static_cast<int>(utf8.size()), &extents);
@@ -37,26 +31,6 @@ text::WidthOf WidthIn(Display* dpy, XftFont* font) {
 }
 
 }  // namespace
-
-std::string ToUtf8(std::string_view cp1252) {
-  std::string out;
-  out.reserve(cp1252.size() + cp1252.size() / 4);
-  for (char ch : cp1252) {
-    const auto b = static_cast<unsigned char>(ch);
-    const unsigned cp = (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : b;
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-  }
-  return out;
-}
 
 void BufferCanvas::FillRect(const TRect& r, TColor color) {
   const TRect f = Intersect(r, area_);
@@ -118,7 +92,7 @@ void BufferCanvas::DrawText(const std::string& text, const TFont& font, const TR
     int left = r.Left;
     if (flags.Alignment == TAlignment::taRightJustify) left = r.Right - width;
     if (flags.Alignment == TAlignment::taCenter) left = r.Left + (r.Width() - width) / 2;
-    const std::string utf8 = ToUtf8(line.Text);
+    const std::string utf8 = platform::Utf8FromAnsi(line.Text);
     XftDrawStringUtf8(draw_, &color, f, left, top + baseline,
                       reinterpret_cast<const FcChar8*>(utf8.data()), static_cast<int>(utf8.size()));
     const int underlineY = top + baseline + 1;

@@ -1,19 +1,16 @@
-// Drawing and text on X11: a form's canvas over its back buffer, and the conversion of the
-// program's Windows-1252 strings to the UTF-8 that Xft and the window manager take.
+// Drawing and text on X11: a form's canvas over its back buffer. Xft takes UTF-8, so the
+// program's Windows-1252 texts are converted here (platform/common/Codepage.h).
 #pragma once
 
 #include <X11/Xlib.h>
 #include <X11/Xft/Xft.h>
 
 #include <string>
-#include <string_view>
 
 #include "platform/Backend.h"
 #include "platform/x11/Connection.h"
 
 namespace vcl::x11 {
-
-std::string ToUtf8(std::string_view cp1252);
 
 // Draws into `target` (a window's back buffer), clipped to `area`.
 class BufferCanvas : public Canvas {

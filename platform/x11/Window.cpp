@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/common/Codepage.h"
 #include "platform/x11/Draw.h"
 #include "platform/x11/MessageBox.h"
 
@@ -81,6 +82,13 @@ bool Dispatch(Connection& x, XEvent& e) {
   if (!w) return false;
   InputState& input = Input();
   switch (e.type) {
+    case MotionNotify:
+      x.PointerMoved();
+      return false;
+    case EnterNotify:
+    case LeaveNotify:
+      x.PointerCrossed(e.type == EnterNotify);
+      return false;
     case Expose:
       w->Invalidate({e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
                      e.xexpose.y + e.xexpose.height});
@@ -158,7 +166,9 @@ FormWindow::FormWindow(TForm& form, std::shared_ptr<Connection> x, bool messageB
   attributes.border_pixel = 0;
   attributes.background_pixmap = None;  // the back buffer paints every pixel
   attributes.bit_gravity = NorthWestGravity;
-  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask;
+  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask |
+                          EnterWindowMask | LeaveWindowMask | PointerMotionMask |
+                          PointerMotionHintMask;
   xid_ = XCreateWindow(dpy, x_->Root(), left_, top_, static_cast<unsigned>(width_),
                        static_cast<unsigned>(height_), 0, x_->Depth(), InputOutput, x_->Vis(),
                        CWColormap | CWBorderPixel | CWBackPixmap | CWBitGravity | CWEventMask,
@@ -206,6 +216,7 @@ FormWindow::~FormWindow() {
   auto& boxes = Input().messageBoxes;
   boxes.erase(std::remove(boxes.begin(), boxes.end(), this), boxes.end());
   x_->Unregister(this);
+  x_->PointerCrossed(false);  // a destroyed window reports no leaving
   FreeBuffer();
   XFreeGC(x_->Dpy(), gc_);
   XDestroyWindow(x_->Dpy(), xid_);
@@ -292,7 +303,7 @@ void FormWindow::SetBounds(int left, int top, int width, int height) {
 
 void FormWindow::SetCaption(const std::string& caption) {
   Display* dpy = x_->Dpy();
-  const std::string utf8 = ToUtf8(caption);
+  const std::string utf8 = platform::Utf8FromAnsi(caption);
   // Windows-1252 is Latin-1 outside 0x80 to 0x9F, so most captions go out as plain STRING.
   const bool latin1 = std::none_of(caption.begin(), caption.end(), [](char c) {
     const auto b = static_cast<unsigned char>(c);
@@ -329,6 +340,7 @@ void FormWindow::Hide() {
   int revert;
   XGetInputFocus(dpy, &focus, &revert);
   XWithdrawWindow(dpy, xid_, x_->ScreenNumber());
+  x_->PointerCrossed(false);  // until the window beneath reports the pointer
   shown_ = false;
   if (focus == xid_ && focusBefore_ != xid_ && x_->Find(focusBefore_)) {
     XSetInputFocus(dpy, focusBefore_, RevertToParent, CurrentTime);
@@ -377,8 +389,11 @@ std::unique_ptr<NativeWindow> CreateNativeWindow(TForm& form) {
 void WaitAndDispatch(std::uint64_t until) {
   auto x = x11::Connection::Get();
   Display* dpy = x->Dpy();
+  x->NextPass();
   for (x11::FormWindow* w : x->Windows()) w->PaintDamage();
-  XFlush(dpy);
+  // XPending sends what the paints queued and reads what has arrived. A wait that ends without
+  // input leaves nothing to read: the menu idles between timer ticks, and each look at the
+  // connection would cost it a system call.
   if (XPending(dpy) == 0) {
     int timeout = -1;
     if (until != UINT64_MAX) {
@@ -386,7 +401,7 @@ void WaitAndDispatch(std::uint64_t until) {
       timeout = until <= now ? 0 : static_cast<int>(std::min<std::uint64_t>(until - now, INT_MAX));
     }
     pollfd p{ConnectionNumber(dpy), POLLIN, 0};
-    poll(&p, 1, timeout);
+    if (poll(&p, 1, timeout) <= 0) return;
   }
   // One input event per call, as a Windows message loop takes one message at a time: the
   // caller's loop checks whether a modal showing has ended before the next input arrives.

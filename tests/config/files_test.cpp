@@ -95,6 +95,48 @@ TEST(Files, NamesDifferingOnlyInCase) {
   EXPECT_EQ(platform::NativePath(cd.WinRoot() + "ReadMe.txt"), root + "/README.TXT");
 }
 
+// The INI file names folders in Windows-1252; a Linux disc names them in UTF-8. A name kept in
+// Windows-1252 bytes on the disc (copied from a Windows disc as it was) is found as it is.
+TEST(Files, Windows1252NameFindsItsUtf8Name) {
+  testsupport::TempCd cd;
+  cd.Write("Handb\xC3\xBC" "cher/\xC3\x9C" "bersicht.txt", "Inhalt");
+  cd.Write("M\xFCller.txt", "as written");
+  cd.Write("M\xC3\xBCller.txt", "in UTF-8");
+  const std::string root = cd.Root().string();
+  const std::string asked = cd.WinRoot() + "handb\xFC" "cher\\\xDC" "bersicht.txt";
+  EXPECT_EQ(platform::NativePath(asked), root + "/Handb\xC3\xBC" "cher/\xC3\x9C" "bersicht.txt");
+  EXPECT_TRUE(platform::FileExists(asked));
+  EXPECT_TRUE(platform::DirectoryExists(cd.WinRoot() + "HANDB\xFC" "CHER"));
+  std::string bytes;
+  EXPECT_EQ(platform::ReadWholeFile(asked, bytes), ReadStatus::Ok);
+  EXPECT_EQ(bytes, "Inhalt");
+  EXPECT_EQ(platform::ReadWholeFile(cd.WinRoot() + "M\xFCller.txt", bytes), ReadStatus::Ok);
+  EXPECT_EQ(bytes, "as written");
+}
+
+// The current folder reaches the logic in Windows-1252, as on Windows, and the file layer finds
+// it again; a name that has no Windows-1252 form keeps its bytes and is found by them.
+TEST(Files, CurrentFolderInWindows1252WhereTheNameHasThatForm) {
+  testsupport::TempCd cd;
+  cd.Write("Handb\xC3\xBC" "cher/start.ini", "[BACK]");
+  cd.Write("\xCE\xA9mega/start.ini", "[BACK]");
+  struct Case {
+    std::string folder, shown;
+  };
+  const Case cases[] = {
+      {"Handb\xC3\xBC" "cher", cd.WinRoot() + "Handb\xFC" "cher\\"},
+      {"\xCE\xA9mega", cd.WinRoot() + "\xCE\xA9mega\\"},
+  };
+  const std::filesystem::path before = std::filesystem::current_path();
+  for (const Case& c : cases) {
+    std::filesystem::current_path(cd.Root() / c.folder);
+    const std::string folder = platform::CurrentFolder();
+    std::filesystem::current_path(before);
+    EXPECT_EQ(folder, c.shown) << c.folder;
+    EXPECT_TRUE(platform::FileExists(folder + "start.ini")) << c.folder;
+  }
+}
+
 TEST(Files, PipeIsRefusedWithoutWaiting) {
   testsupport::TempCd cd;
   const std::string fifo = (cd.Root() / "pipe.ini").string();

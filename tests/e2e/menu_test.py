@@ -183,6 +183,27 @@ class MenuTest(unittest.TestCase):
 
         self.close_menu(prog, win)
 
+    def test_german_names_are_found_on_a_utf8_file_system(self):
+        # The CD's folder and the entry's folder carry umlauts: the start-up file is written in
+        # Windows-1252, the names on disc are UTF-8.
+        outer = tempfile.mkdtemp(prefix="cdstart-e2e-")
+        self.addCleanup(shutil.rmtree, outer, True)
+        cd = self.new_cd(ini=START_INI.replace("Pfad=Tools\nDatei=recorder eins",
+                                               "Pfad=Werkzeug f\xfcr\nDatei=recorder eins"))
+        root = os.path.join(outer, "Handb\xfccher")
+        shutil.move(cd.root, root)
+        cd.root, cd.log = root, os.path.join(root, "launches.log")
+        shutil.copytree(os.path.join(root, "Tools"), os.path.join(root, "Werkzeug f\xfcr"))
+        prog = self.start(cd)
+        win = self.main_window(prog)
+        self.assertEqual(len(self.x.windows(pid=prog.pid)), 1, "the start-up file was found")
+        self.hover(win, 150, 110)
+        self.wait_frame(win, 26, 90, 245, 45, "entry 1's frame")
+        win.click(150, 110)
+        launches = harness.wait_for(cd.launches, timeout=15, what="the recorder to run")
+        self.assertEqual(launches, [os.path.join(root, "Werkzeug f\xfcr") + "|eins|zwei drei"])
+        self.close_menu(prog, win)
+
     def test_sub_menu_opens_launches_and_returns(self):
         cd = self.new_cd()
         prog = self.start(cd)

@@ -21,9 +21,6 @@ from recorder_cd import RecorderCd, raised, raw_pixels
 
 SECONDS = float(os.environ.get("CDSTART_SOAK_SECONDS", "60"))
 SEED = int(os.environ.get("CDSTART_SOAK_SEED", str(int(time.time() * 1000) % 1000000)))
-# Under AddressSanitizer freed memory is held back in quarantine on purpose, so resident
-# memory grows by design; there the leak check at exit stands in for the memory figure.
-SANITIZED = "detect_leaks=1" in os.environ.get("ASAN_OPTIONS", "")
 RSS_ALLOWANCE_KB = 2048
 LAUNCH_TIMEOUT = 15.0
 
@@ -338,6 +335,14 @@ class Soak:
         self.close()
 
 
+def sanitized(program):
+    """Whether the program runs under AddressSanitizer, which holds freed memory back in
+    quarantine on purpose: its resident memory grows by design, and the leak check at exit
+    stands in for the memory figure."""
+    with open(program, "rb") as f:
+        return b"AddressSanitizer" in f.read()
+
+
 class SoakTest(unittest.TestCase):
     def test_random_use_for_a_while(self):
         x = harness.XServer()
@@ -367,7 +372,7 @@ class SoakTest(unittest.TestCase):
         self.assertEqual({len(f) for f in fds}, {len(fds[0])},
                          f"open file descriptors stay as after the warm-up: {sorted(set(fds))}")
         self.assertEqual(set(threads), {threads[0]}, "threads stay as after the warm-up")
-        if not SANITIZED:
+        if not sanitized(harness.tool("start")):
             self.assertLessEqual(max(rss) - rss[0], RSS_ALLOWANCE_KB,
                                  f"resident memory stays within {RSS_ALLOWANCE_KB} kB of the warm-up's")
 

@@ -39,8 +39,8 @@ void CheckSplit(const std::string& datei) {
   }
 }
 
-void CheckRules(const std::string& programFolder, const std::string& subMenuFolder,
-                const std::string& pfad, const std::string& datei) {
+void CheckRules(const std::string& programFolder, const std::string& subMenuFolder, const std::string& pfad,
+                const std::string& datei) {
   const std::string stripped = launch::StripLeadingSeparators(pfad);
   const launch::LaunchPlan main = launch::MainWindowRule(programFolder, pfad, datei);
   Check(main.WorkingFolder == (stripped.empty() ? "" : programFolder + stripped + "\\"));

@@ -75,8 +75,10 @@ TEST(PictureFile, AFolderOfThatNameCannotBeOpened) {
     picture.LoadFromFile(cd.WinRoot() + "xtra.jpg");
     ADD_FAILURE() << "loaded";
   } catch (const EPictureError& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Datei " + cd.WinRoot() + "xtra.jpg kann nicht ge\xF6" "ffnet werden. ", 0), 0u)
-        << e.what();
+    const std::string expected = "Datei " + cd.WinRoot() +
+                                 "xtra.jpg kann nicht ge\xF6"
+                                 "ffnet werden. ";
+    EXPECT_EQ(std::string(e.what()).rfind(expected, 0), 0u) << e.what();
   }
   EXPECT_TRUE(picture.Empty());
 }

@@ -52,7 +52,11 @@ class Win32Backend : public ::testing::Test {
     Application.Initialize();
     HWND probe = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
                                    nullptr, nullptr);
-    ASSERT_NE(probe, nullptr) << "no window can be made: Wine needs an X display (DISPLAY)";
+    // Wine makes windows only on an X display: without one these tests cannot run, which
+    // ctest shows as skipped; with one, a window that cannot be made is a failure.
+    if (!probe && ::GetEnvironmentVariableA("DISPLAY", nullptr, 0) == 0)
+      GTEST_SKIP() << "no X display (DISPLAY) for Wine's windows";
+    ASSERT_NE(probe, nullptr) << "no window can be made";
     ::DestroyWindow(probe);
   }
   static HWND WindowOf(const TForm& form) { return ::FindWindowA(kFormClass, form.Caption().c_str()); }

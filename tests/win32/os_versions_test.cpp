@@ -66,11 +66,12 @@ class WineVersionSetting {
 };
 
 // Runs a program and returns what it wrote to its standard output; it must end within
-// thirty seconds.
+// thirty seconds. The output is read once the program has ended, not until the pipe closes:
+// a process that the program's start brings up (Wine's desktop) may keep the pipe open.
 std::string OutputOf(const std::string& commandLine) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE readEnd = nullptr, writeEnd = nullptr;
-  if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return "(no pipe)";
+  if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 1 << 16)) return "(no pipe)";
   ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
   STARTUPINFOA si{};
   si.cb = sizeof si;
@@ -81,21 +82,22 @@ std::string OutputOf(const std::string& commandLine) {
   PROCESS_INFORMATION pi{};
   std::string line = commandLine;
   const BOOL started = ::CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE,
-                                        CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
+                                        DETACHED_PROCESS, nullptr, nullptr, &si, &pi);
   ::CloseHandle(writeEnd);
-  std::string output;
+  std::string output = started ? "" : "(did not start)";
   if (started) {
-    char buffer[4096];
-    DWORD got = 0;
-    while (::ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) output.append(buffer, got);
     if (::WaitForSingleObject(pi.hProcess, 30000) != WAIT_OBJECT_0) {
       ::TerminateProcess(pi.hProcess, 1);
-      output += "(did not end)";
+      output = "(did not end)";
+    }
+    char buffer[4096];
+    DWORD waiting = 0, got = 0;
+    while (::PeekNamedPipe(readEnd, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0 &&
+           ::ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+      output.append(buffer, got);
     }
     ::CloseHandle(pi.hThread);
     ::CloseHandle(pi.hProcess);
-  } else {
-    output = "(did not start)";
   }
   ::CloseHandle(readEnd);
   return output;

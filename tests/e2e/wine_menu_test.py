@@ -1,0 +1,277 @@
+"""The Windows program under Wine: start.exe, 32- and 64-bit, on a temporary CD, in a Wine
+prefix of its own on a private X server.
+
+Wine draws the program's windows inside its virtual desktop, which covers the X screen (see
+scripts/wine-run), so the windows are not X windows of their own: each is found where the
+program places it (the main window centred on the 1024 x 768 screen, the others centred over
+it) and read from the screen's pixels. The pointer is the real one, moved with xdotool.
+Launches are observed through a recorder program compiled for Windows here: it appends its
+working folder and its arguments to a log.
+
+The programs come from CDSTART_WINE_START_WIN32 and CDSTART_WINE_START_WIN64 (the start.exe
+of build/win32 and build/win64); a target whose program has not been built is skipped.
+"""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+import harness
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+WINE_RUN = os.path.join(ROOT, "scripts", "wine-run")
+SCREEN_W, SCREEN_H = 1024, 768
+
+# Wine's button colours: the edges of a raised frame.
+HIGHLIGHT = (255, 255, 255)
+SHADOW = (166, 166, 166)
+WHITE = (255, 255, 255)
+
+RECORDER_C = r"""
+#include <windows.h>
+#include <stdio.h>
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR line, int show) {
+  char folder[MAX_PATH], log[MAX_PATH];
+  FILE* f;
+  int i;
+  (void)instance; (void)previous; (void)line; (void)show;
+  if (!GetCurrentDirectoryA(MAX_PATH, folder) ||
+      !GetEnvironmentVariableA("CDSTART_RECORDER_LOG", log, MAX_PATH))
+    return 1;
+  f = fopen(log, "ab");
+  if (!f) return 1;
+  fputs(folder, f);
+  for (i = 1; i < __argc; ++i) fprintf(f, "|%s", __argv[i]);
+  fputs("\n", f);
+  fclose(f);
+  return 0;
+}
+"""
+
+START_INI = """[BACK]
+back=meldor
+[HEADER]
+header=Testmen\xfc
+[VIEWER]
+Viewer=on
+[DEMO]
+Demo=on
+[BUTTONS]
+Anzahl=3
+[BUTTON1]
+Name=Werkzeug starten
+Pfad=Tools
+Datei=recorder.exe eins "zwei drei"
+Hilfstext=Startet das Werkzeug
+[ButtON2]
+Name=Fehlt
+Pfad=Tools
+Datei=fehlt.pdf
+[ButtON3]
+Name=Fragen & Antworten
+Datei=http
+"""
+
+VIEWER_INI = """[BUTTONS]
+Anzahl=2
+[BUTTON1]
+Name=Betrachter
+Pfad=Tool
+Datei=recorder.exe
+Hilfstext=Installiert den Betrachter
+[ButtON2]
+Name=Zweites
+Pfad=Tool
+Datei=recorder.exe
+"""
+
+
+def windows_path(path):
+    """A host path as Wine's drive Z: shows it."""
+    return "Z:" + path.replace("/", "\\")
+
+
+class WineMenuBase:
+    """The scenarios, run by one subclass per target (the compiler and the program differ)."""
+
+    TARGET = None
+    COMPILER = None
+
+    @classmethod
+    def setUpClass(cls):
+        start = os.environ.get(f"CDSTART_WINE_START_{cls.TARGET.upper()}", "")
+        if not os.path.isfile(start):
+            raise unittest.SkipTest(f"no start.exe for {cls.TARGET} (build it with scripts/build {cls.TARGET})")
+        if not shutil.which(cls.COMPILER):
+            raise unittest.SkipTest(f"{cls.COMPILER} is not installed (scripts/setup installs it)")
+        cls.start_exe = start
+        cls.work = tempfile.mkdtemp(prefix=f"cdstart-wine-{cls.TARGET}-")
+        cls.addClassCleanup(shutil.rmtree, cls.work, True)
+        source = os.path.join(cls.work, "recorder.c")
+        with open(source, "w") as f:
+            f.write(RECORDER_C)
+        cls.recorder = os.path.join(cls.work, "recorder.exe")
+        subprocess.run([cls.COMPILER, "-O1", "-static", "-mwindows", source, "-o", cls.recorder],
+                       check=True, timeout=120)
+        cls.x = harness.XServer(SCREEN_W, SCREEN_H)
+        cls.addClassCleanup(cls.x.stop)
+        # A prefix of the tests' own: its server and desktop belong to this X server, and the
+        # server is ended with the tests, whatever a test left running.
+        cls.env = {"CDSTART_WINEPREFIX": os.path.join(ROOT, "build", f"wineprefix-e2e-{cls.TARGET}")}
+        cls.addClassCleanup(cls.end_wine)
+
+    @classmethod
+    def end_wine(cls):
+        subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=cls.env["CDSTART_WINEPREFIX"]),
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60, check=False)
+
+    # --- the CD and the program --------------------------------------------------------------
+    def new_cd(self, ini=START_INI):
+        root = tempfile.mkdtemp(prefix="cd-", dir=self.work)
+        self.addCleanup(shutil.rmtree, root, True)
+        shutil.copy(self.start_exe, os.path.join(root, "start.exe"))
+
+        def write(relative, text):
+            path = os.path.join(root, relative)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(text.replace("\n", "\r\n").encode("cp1252"))
+
+        if ini is not None:
+            write("start.ini", ini)
+        write("Viewer/viewer.ini", VIEWER_INI)
+        write("lizenz/lizenz.txt", "Lizenz")
+        for folder in ("Tools", "Viewer/Tool"):
+            os.makedirs(os.path.join(root, folder), exist_ok=True)
+            shutil.copy(self.recorder, os.path.join(root, folder, "recorder.exe"))
+        return root
+
+    def start(self, cd, *args):
+        log = os.path.join(cd, "launches.log")
+        prog = harness.Program([WINE_RUN, os.path.join(cd, "start.exe"), *args], self.x, cwd=cd,
+                               env=dict(self.env, CDSTART_RECORDER_LOG=windows_path(log)))
+        self.addCleanup(prog.stop)
+        return prog
+
+    @staticmethod
+    def launches(cd):
+        log = os.path.join(cd, "launches.log")
+        if not os.path.exists(log):
+            return []
+        with open(log, encoding="cp1252") as f:
+            return [line.rstrip("\r\n") for line in f]
+
+    # --- the screen ----------------------------------------------------------------------------
+    @staticmethod
+    def main_origin(height=422):
+        return (SCREEN_W - 584) // 2, (SCREEN_H - height) // 2
+
+    def raised(self, origin, left, top, width, height):
+        sx, sy = origin[0] + left + 1, origin[1] + top
+        top_row = self.x.pixels(sx, sy, 10, 1)[0]
+        bottom_row = self.x.pixels(sx, sy + height - 1, 10, 1)[0]
+        return all(p == HIGHLIGHT for p in top_row) and all(p == SHADOW for p in bottom_row)
+
+    def hover_until_raised(self, origin, point, frame, what):
+        """Points at a zone until its frame shows raised (the first ticks may come before the
+        window is on the screen)."""
+        self.x.move(origin[0] + point[0], origin[1] + point[1])
+        harness.wait_for(lambda: self.raised(origin, *frame), timeout=20, what=what)
+
+    def click(self, origin, point):
+        self.x.click(origin[0] + point[0], origin[1] + point[1])
+
+    def middle(self):
+        """The middle of the screen, where message boxes show."""
+        return self.x.pixels(SCREEN_W // 2 - 20, SCREEN_H // 2 - 20, 40, 40)
+
+    def close_menu(self, prog, origin):
+        self.hover_until_raised(origin, (540, 292), (502, 284, 80, 20), "the close frame")
+        self.click(origin, (540, 292))
+        self.assertEqual(prog.wait_exit(timeout=20), 0)
+
+    # --- scenarios -----------------------------------------------------------------------------
+    def test_hover_launch_refusal_and_close(self):
+        cd = self.new_cd()
+        prog = self.start(cd)
+        main = self.main_origin()
+
+        # Entry 1 raises its frame; a click starts the recorder in the entry's folder, with the
+        # parameters split as the program's own command line.
+        self.hover_until_raised(main, (150, 110), (26, 90, 245, 45), "entry 1's frame")
+        self.click(main, (150, 110))
+        launches = harness.wait_for(lambda: self.launches(cd), timeout=20, what="the recorder to run")
+        self.assertEqual(launches, [windows_path(os.path.join(cd, "Tools")) + "|eins|zwei drei"])
+
+        # A missing target: a message box over the middle of the screen; Return closes it and
+        # nothing is started.
+        self.hover_until_raised(main, (150, 150), (26, 135, 245, 45), "entry 2's frame")
+        before = self.middle()
+        self.click(main, (150, 150))
+        harness.wait_for(lambda: self.middle() != before, what="the message box")
+        self.x.key("Return")
+        harness.wait_for(lambda: self.middle() == before, what="the message box to close")
+        self.assertEqual(len(self.launches(cd)), 1, "a refused target starts nothing")
+
+        self.close_menu(prog, main)
+
+    def test_missing_configuration_warns_first(self):
+        cd = self.new_cd(ini=None)
+        prog = self.start(cd)
+        main = self.main_origin()
+        # The warning box stands alone: where the main window will be, the desktop still shows.
+        desktop = self.x.pixel(2, 2)
+        harness.wait_for(lambda: self.middle()[0][0] != desktop, timeout=20, what="the warning box")
+        self.assertEqual(self.x.pixel(main[0] + 2, main[1] + 2), desktop)
+        self.x.key("Return")
+        self.close_menu(prog, main)
+
+    def test_sub_menu_launches_below_its_folder_and_returns(self):
+        cd = self.new_cd()
+        prog = self.start(cd)
+        main = self.main_origin()
+        self.hover_until_raised(main, (100, 292), (26, 286, 245, 18), "the Zusatzsoftware frame")
+        self.click(main, (100, 292))
+        sub = (main[0] + (584 - 520) // 2, main[1] + (422 - 380) // 2)
+        self.hover_until_raised(sub, (200, 110), (151, 100, 225, 32), "the sub-menu's first frame")
+        self.click(sub, (200, 110))
+        launches = harness.wait_for(lambda: self.launches(cd), timeout=20, what="the recorder to run")
+        self.assertEqual(launches, [windows_path(os.path.join(cd, "Viewer", "Tool"))])
+
+        self.hover_until_raised(sub, (480, 312), (448, 302, 75, 20), "the sub-menu's close frame")
+        self.click(sub, (480, 312))
+        self.assertIsNone(prog.proc.poll(), "closing the sub-menu never closes the program")
+        self.close_menu(prog, main)
+
+    def test_debug_mode_opens_the_information_dialog(self):
+        cd = self.new_cd()
+        prog = self.start(cd, "-d")
+        main = self.main_origin(556)
+        self.hover_until_raised(main, (540, 292), (502, 284, 80, 20), "the close frame at the debug height")
+        # The dialog is centred over the main window; its grid's value column is white where
+        # the main window shows its picture.
+        grid = (main[0] + (584 - 540) // 2 + 500, main[1] + (556 - 341) // 2 + 150)
+        white = lambda: all(p == WHITE for row in self.x.pixels(*grid, 8, 8) for p in row)
+        self.assertFalse(white())
+        self.click(main, (556 + 12, 432 + 12))  # the Info button
+        harness.wait_for(white, what="the information dialog")
+        self.x.key("alt+s")
+        harness.wait_for(lambda: not white(), what="the dialog to close")
+        self.close_menu(prog, main)
+
+
+class Win32MenuTest(WineMenuBase, unittest.TestCase):
+    TARGET = "win32"
+    COMPILER = "i686-w64-mingw32-gcc"
+
+
+class Win64MenuTest(WineMenuBase, unittest.TestCase):
+    TARGET = "win64"
+    COMPILER = "x86_64-w64-mingw32-gcc"
+
+
+if __name__ == "__main__":
+    unittest.main()
