@@ -12,11 +12,13 @@ std::string GetOSDescription() { return sysinfo::DescribeOs(platform::QueryOsVer
 
 bool IsAdministrator() { return sysinfo::IsAdministratorFrom(platform::QueryAdministrator()); }
 
-platform::SystemFacts GatherFacts() {
+platform::SystemFacts GatherFacts(bool withScreen) {
   platform::SystemFacts facts = platform::GatherSystemFacts();
-  facts.ScreenWidth = Screen.Width();
-  facts.ScreenHeight = Screen.Height();
-  facts.BitsPerPixel = Screen.BitsPerPixel();
+  if (withScreen) {
+    facts.ScreenWidth = Screen.Width();
+    facts.ScreenHeight = Screen.Height();
+    facts.BitsPerPixel = Screen.BitsPerPixel();
+  }
   facts.OSDescription = GetOSDescription();
   facts.Administrator = IsAdministrator();
   return facts;

@@ -14,9 +14,10 @@
 std::string GetOSDescription();
 // Whether the running process holds administrator rights, for the "Administrator" row.
 bool IsAdministrator();
-// Every fact of the dialog's rows, as of now: the system's, the screen's, the description and
-// the administrator answer. Each call asks the system again.
-platform::SystemFacts GatherFacts();
+// Every fact of the dialog's rows, as of now: the system's, the screen's (unless withScreen is
+// false: the author's tool may run where there is no screen), the description and the
+// administrator answer. Each call asks the system again.
+platform::SystemFacts GatherFacts(bool withScreen = true);
 
 class TAboutForm : public vcl::TForm {
  public:

@@ -5,6 +5,7 @@
 #include "platform/SysInfo.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "sysinfo/About.h"
@@ -16,7 +17,19 @@ int RunSysinfo(int argc, char** /*argv*/) {
     std::fputs("usage: cdstart sysinfo\n", stderr);
     return 2;
   }
-  for (const auto& [caption, value] : sysinfo::FillRows(GatherFacts(), platform::FormatLongTime)) {
+#ifdef _WIN32
+  const bool screen = true;
+#else
+  // Over a remote shell there may be no X display: the two screen rows stay empty then.
+  const char* display = std::getenv("DISPLAY");
+  const bool screen = display && *display;
+#endif
+  auto rows = sysinfo::FillRows(GatherFacts(screen), platform::FormatLongTime);
+  if (!screen) {
+    rows[9].second.clear();
+    rows[10].second.clear();
+  }
+  for (const auto& [caption, value] : rows) {
     const std::string line = caption + ": " + value + "\n";
     std::fwrite(line.data(), 1, line.size(), stdout);
   }
