@@ -122,6 +122,10 @@ class WineMenuBase:
         # server is ended with the tests, whatever a test left running.
         cls.env = {"CDSTART_WINEPREFIX": os.path.join(ROOT, "build", f"wineprefix-e2e-{cls.TARGET}")}
         cls.addClassCleanup(cls.end_wine)
+        # The prefix is made on first use, which takes a while; made here, by a run of the
+        # recorder (which writes nothing without its log), the scenarios' waits stay short.
+        subprocess.run([WINE_RUN, cls.recorder], env=dict(cls.x.env, **cls.env), timeout=300,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
 
     @classmethod
     def end_wine(cls):
