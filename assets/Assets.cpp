@@ -21,7 +21,7 @@ Blob SubMenuPicture() { return {embedded::kSubmenuJpg, embedded::kSubmenuJpgSize
 void ArrowMarker(int& width, int& height, std::vector<unsigned char>& rgb) {
   width = 10;
   height = 10;
-  rgb.assign(10 * 10 * 3, 0);
+  rgb.assign(static_cast<std::size_t>(width) * height * 3, 0);
   // Rows 1 to 7 are white from column 4 to the triangle's edge, which reaches column 7 at row 4.
   for (int row = 1; row <= 7; ++row) {
     const int last = 7 - (row < 4 ? 4 - row : row - 4);

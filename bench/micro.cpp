@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr std::size_t kLargeSize = 10 * 1024 * 1024;
+constexpr std::size_t kLargeSize = std::size_t{10} * 1024 * 1024;
 
 std::string FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

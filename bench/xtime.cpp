@@ -41,7 +41,6 @@
 #include <random>
 #include <string>
 #include <vector>
-#include <vector>
 
 extern char** environ;
 
@@ -110,7 +109,7 @@ std::string Grab(Display* dpy, ::Window w, const Rect& r) {
   const std::size_t rowBytes = static_cast<std::size_t>(r.w) * (image->bits_per_pixel / 8);
   std::string bytes;
   bytes.reserve(rowBytes * r.h);
-  for (int y = 0; y < r.h; ++y) bytes.append(image->data + y * image->bytes_per_line, rowBytes);
+  for (int y = 0; y < r.h; ++y) bytes.append(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line, rowBytes);
   XDestroyImage(image);
   return bytes;
 }

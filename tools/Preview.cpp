@@ -246,7 +246,7 @@ int RunPreview(int argc, char** argv) {
 
   std::vector<std::string> boxes;
   auto& hooks = platform::hooks::Current();
-  const std::string module = WindowsSyntax(root.string()) + config::ChangeFileExt(o.ini, ".exe");
+  std::string module = WindowsSyntax(root.string()) + config::ChangeFileExt(o.ini, ".exe");
   hooks.moduleFileName = [module] { return module; };
   hooks.messageBox = [&boxes](const std::string& text) { boxes.push_back(text); };
 

@@ -54,7 +54,7 @@ std::string ExecutablePath() {
     buffer.resize(buffer.size() * 2);
   }
   // Without /proc the name the program was started by, made absolute, is the best there is.
-  const std::string argv0 = Arguments().empty() ? std::string() : Arguments().front();
+  std::string argv0 = Arguments().empty() ? std::string() : Arguments().front();
   if (!argv0.empty() && argv0.front() != '/') {
     std::unique_ptr<char, decltype(&std::free)> real(::realpath(argv0.c_str(), nullptr),
                                                      &std::free);

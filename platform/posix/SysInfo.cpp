@@ -34,7 +34,7 @@ std::uint32_t Saturate(unsigned long long bytes) {
 std::string ReadHead(const char* path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
-  std::string text(64 * 1024, '\0');
+  std::string text(std::size_t{64} * 1024, '\0');
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<std::size_t>(in.gcount()));
   return text;
@@ -87,8 +87,8 @@ struct LocaleFree {
 // The user's LC_TIME locale, as a handle of its own: the program's global locale stays "C".
 locale_t TimeLocale() {
   static const std::unique_ptr<std::remove_pointer_t<locale_t>, LocaleFree> locale = [] {
-    locale_t l = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0));
-    if (!l) l = newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(0));
+    locale_t l = newlocale(LC_TIME_MASK, "", nullptr);
+    if (!l) l = newlocale(LC_TIME_MASK, "C", nullptr);
     return std::unique_ptr<std::remove_pointer_t<locale_t>, LocaleFree>(l);
   }();
   return locale.get();

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <utility>
+#include <vector>
 
 #include "platform/Backend.h"
 #include "platform/x11/Window.h"
@@ -87,18 +89,25 @@ Connection::Connection(Display* dpy)
     colormap_ = XCreateColormap(dpy_, root_, visual_, AllocNone);
     ownColormap_ = true;
   }
-  auto intern = [this](const char* name) { return XInternAtom(dpy_, name, False); };
-  atoms_.wmProtocols = intern("WM_PROTOCOLS");
-  atoms_.wmDeleteWindow = intern("WM_DELETE_WINDOW");
-  atoms_.motifHints = intern("_MOTIF_WM_HINTS");
-  atoms_.netWmName = intern("_NET_WM_NAME");
-  atoms_.netWmPid = intern("_NET_WM_PID");
-  atoms_.netWmIcon = intern("_NET_WM_ICON");
-  atoms_.utf8String = intern("UTF8_STRING");
-  atoms_.netWmWindowType = intern("_NET_WM_WINDOW_TYPE");
-  atoms_.netWmWindowTypeDialog = intern("_NET_WM_WINDOW_TYPE_DIALOG");
-  atoms_.netWmState = intern("_NET_WM_STATE");
-  atoms_.netWmStateAbove = intern("_NET_WM_STATE_ABOVE");
+  // Asked in one round trip: each XInternAtom waits for the server's answer, and the menu's
+  // window cannot show before these are known.
+  const std::pair<const char*, Atom*> names[] = {
+      {"WM_PROTOCOLS", &atoms_.wmProtocols},
+      {"WM_DELETE_WINDOW", &atoms_.wmDeleteWindow},
+      {"_MOTIF_WM_HINTS", &atoms_.motifHints},
+      {"_NET_WM_NAME", &atoms_.netWmName},
+      {"_NET_WM_PID", &atoms_.netWmPid},
+      {"_NET_WM_ICON", &atoms_.netWmIcon},
+      {"UTF8_STRING", &atoms_.utf8String},
+      {"_NET_WM_WINDOW_TYPE", &atoms_.netWmWindowType},
+      {"_NET_WM_WINDOW_TYPE_DIALOG", &atoms_.netWmWindowTypeDialog},
+      {"_NET_WM_STATE", &atoms_.netWmState},
+      {"_NET_WM_STATE_ABOVE", &atoms_.netWmStateAbove}};
+  std::vector<char*> texts;
+  for (const auto& name : names) texts.push_back(const_cast<char*>(name.first));
+  std::vector<Atom> atoms(texts.size());
+  XInternAtoms(dpy_, texts.data(), static_cast<int>(texts.size()), False, atoms.data());
+  for (std::size_t i = 0; i < atoms.size(); ++i) *names[i].second = atoms[i];
 }
 
 Connection::~Connection() {

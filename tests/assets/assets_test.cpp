@@ -112,7 +112,7 @@ TEST(BrandPictures, LookDistinct) {
     vcl::TPicture p;
     p.LoadFromJpegData(b.data, b.size);
     // The colour of the version band, away from any lettering.
-    const unsigned char* px = &p.Pixels()[(78 * 580 + 400) * 3];
+    const unsigned char* px = &p.Pixels()[(std::size_t{78} * 580 + 400) * 3];
     bands.emplace_back(px[0], px[1], px[2]);
   }
   for (std::size_t i = 0; i < bands.size(); ++i)
@@ -167,7 +167,7 @@ TEST(Icon, FileHoldsOne32By32ImageOf24BitsAndMatchesThePixels) {
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x) {
       const std::size_t bgr = 62 + ((31 - y) * 32 + x) * 3;  // bottom-up rows
-      const std::size_t at = (y * 32 + x) * 3;
+      const std::size_t at = (static_cast<std::size_t>(y) * 32 + x) * 3;
       ASSERT_EQ(rgb[at], ico[bgr + 2]) << x << "," << y;
       ASSERT_EQ(rgb[at + 1], ico[bgr + 1]) << x << "," << y;
       ASSERT_EQ(rgb[at + 2], ico[bgr]) << x << "," << y;

@@ -304,9 +304,11 @@ class BadInputTest(unittest.TestCase):
             cd.recorder(name)
         cd.write("Viewer/Tool/" + document, b"Text")
         parameters = "\"a b\" c;d 'e f' $(touch${IFS}pwned) x>y |z & w \"q\\\"uote\""
+        url = "http://cd.invalid/a;b\"c'd$(touch${IFS}pwned)&e=|f"
         cd.write("start.ini", start_ini(viewer=True, entries=[
             ("Parameter", "Tools", "recorder " + parameters),
-            ("Name", "Tools", odd)]))
+            ("Name", "Tools", odd),
+            ("Adresse", "", url)]))
         cd.write("Viewer/viewer.ini", "[BUTTONS]\nAnzahl=2\n[BUTTON1]\nName=Setup\nPfad=Tool\n"
                  f"Datei={sub_name}\n[ButtON2]\nName=Dokument\nPfad=Tool\nDatei={document}\n")
         prog = self.start(cd)
@@ -317,12 +319,14 @@ class BadInputTest(unittest.TestCase):
                          [cd.path("Tools/recorder"), "a b", "c;d", "'e", "f'", "$(touch${IFS}pwned)",
                           "x>y", "|z", "&", "w", "q\"uote"])
         self.assertEqual(self.launch(cd, win, *entry(2), 1), [cd.path("Tools/" + odd)])
+        # A web address goes to the desktop's browser, whole.
+        self.assertEqual(self.launch(cd, win, *entry(3), 2), [cd.path(".desktop/browser"), url])
 
         self.click(win, *VIEWER_ENTRY)
         sub = self.x.window("^ViewerForm$")
-        self.assertEqual(self.launch(cd, sub, *sub_entry(1), 2), [cd.path("Viewer/Tool/" + sub_name)])
+        self.assertEqual(self.launch(cd, sub, *sub_entry(1), 3), [cd.path("Viewer/Tool/" + sub_name)])
         # A document goes to the desktop's application for its type, as one argument.
-        self.assertEqual(self.launch(cd, sub, *sub_entry(2), 3),
+        self.assertEqual(self.launch(cd, sub, *sub_entry(2), 4),
                          [cd.path(".desktop/viewer"), cd.path("Viewer/Tool/" + document)])
         self.click(sub, *SUB_CLOSE)
         harness.wait_for(lambda: not sub.mapped(), what="the sub-menu to close")

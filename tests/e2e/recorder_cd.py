@@ -8,9 +8,10 @@ own path and its arguments, each after a unit separator (byte 0x1F, which no tes
 holds), so the log shows every argument exactly as the program received it.
 
 The menu runs with a desktop of its own (XDG_DATA_HOME, XDG_CONFIG_HOME below the CD's
-folder) in which plain text has a default application, so that the target check finds the
-association for ".txt" on any machine. That application is a recorder too: should the shell
-layer ever open a recorder as a document instead of running it, the log shows it.
+folder) in which plain text and web addresses have default applications, so that the target
+check finds the association for ".txt" and a web address opens on any machine. Those
+applications are recorders too (".desktop/viewer", ".desktop/browser"): should the shell layer
+ever open a recorder as a document instead of running it, the log shows it.
 """
 
 import os
@@ -63,8 +64,13 @@ class RecorderCd:
         self.write(".desktop/data/applications/cdstart-viewer.desktop",
                    f"[Desktop Entry]\nType=Application\nName=Betrachter\nExec={viewer} %f\n"
                    "MimeType=text/plain;\n".encode())
+        browser = self.recorder(".desktop/browser")
+        self.write(".desktop/data/applications/cdstart-browser.desktop",
+                   f"[Desktop Entry]\nType=Application\nName=Browser\nExec={browser} %u\n"
+                   "MimeType=x-scheme-handler/http;\n".encode())
         self.write(".desktop/config/mimeapps.list",
-                   b"[Default Applications]\ntext/plain=cdstart-viewer.desktop\n")
+                   b"[Default Applications]\ntext/plain=cdstart-viewer.desktop\n"
+                   b"x-scheme-handler/http=cdstart-browser.desktop\n")
 
     def path(self, relative):
         return os.path.join(self.root, *relative.replace("\\", "/").split("/"))

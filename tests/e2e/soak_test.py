@@ -23,6 +23,9 @@ SECONDS = float(os.environ.get("CDSTART_SOAK_SECONDS", "60"))
 SEED = int(os.environ.get("CDSTART_SOAK_SEED", str(int(time.time() * 1000) % 1000000)))
 RSS_ALLOWANCE_KB = 2048
 LAUNCH_TIMEOUT = 15.0
+# Two presses closer than this in time and space make a double click (as the back-ends count).
+DOUBLE_CLICK_TIME = 0.6
+DOUBLE_CLICK_DISTANCE = 5
 
 START_INI = """[BACK]
 back=zempa
@@ -155,6 +158,7 @@ class Soak:
         self.counts = {}
         self.samples = []           # (rss kB, fds, threads) taken in the main window's idle state
         self.deadline = None        # when the random part ends; a window open then is closed
+        self.last_press = None      # (time, screen x, screen y) of the last press
 
     # --- what the screen and the process show ----------------------------------------------
     def licence_hover(self):
@@ -209,6 +213,7 @@ class Soak:
         self.t.assertEqual(before, len(self.expected), "a launch arrived that no press asked for")
         known = set(self.x.windows(pid=self.prog.pid))
         self.count("press")
+        self.keep_apart_from_last_press()
         self.x.click()
         if zone is not None and zone.launch is not None:
             self.expected.append(zone.launch)
@@ -219,11 +224,22 @@ class Soak:
             self.count("launch")
         elif zone is not None and zone.box:
             box = harness.wait_for(lambda: [w for w in self.x.windows(pid=self.prog.pid) if w not in known],
-                                   what=f"the message box of {zone.name}")[0]
+                                   LAUNCH_TIMEOUT, f"the message box of {zone.name}")[0]
             self.x.key("Return")
             harness.wait_for(lambda: box not in self.x.windows(pid=self.prog.pid), what="the box to close")
             self.count("message box")
         self.alive()
+
+    def keep_apart_from_last_press(self):
+        """A second press soon after the first on the same spot is a double click, which the
+        menu rightly ignores; a user who wants two actions presses twice, slower."""
+        here = self.x.pointer()
+        if self.last_press is not None:
+            then, lx, ly = self.last_press
+            if abs(here[0] - lx) <= DOUBLE_CLICK_DISTANCE and abs(here[1] - ly) <= DOUBLE_CLICK_DISTANCE:
+                harness.wait_for(lambda: time.monotonic() - then > DOUBLE_CLICK_TIME,
+                                 timeout=DOUBLE_CLICK_TIME + 1, what="the double-click time to pass")
+        self.last_press = (time.monotonic(), *here)
 
     def random_point(self, zones, avoid, size):
         """A point in a random zone, or anywhere in the window; never in `avoid` nor within two

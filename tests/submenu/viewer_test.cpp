@@ -53,7 +53,7 @@ class SubMenu : public ::testing::Test {
   }
   void Viewer(const std::string& ini) { cd.Write("Viewer/viewer.ini", ini); }
   // Shows the sub-menu modally; `user` acts while it is up.
-  void Show(std::function<void(TViewerForm&)> user) {
+  void Show(const std::function<void(TViewerForm&)>& user) {
     headless::OnModal([user](TForm& f) { user(static_cast<TViewerForm&>(f)); });
     ViewerForm->ShowModal();
   }

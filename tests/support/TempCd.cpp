@@ -9,9 +9,9 @@
 
 namespace testsupport {
 
-TempCd::TempCd() {
-  std::random_device rd;
-  root_ = std::filesystem::temp_directory_path() / ("cdstart-test-" + std::to_string(rd()));
+TempCd::TempCd()
+    : root_(std::filesystem::temp_directory_path() /
+            ("cdstart-test-" + std::to_string(std::random_device{}()))) {
   std::filesystem::create_directories(root_);
 }
 

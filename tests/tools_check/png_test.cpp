@@ -77,9 +77,8 @@ TEST(Png, APictureReadsBackByteForByte) {
   for (int y = 0; y < h; ++y) {
     const std::size_t row = static_cast<std::size_t>(y) * (w * 3 + 1);
     ASSERT_EQ(raw[row], '\0') << "row " << y << " has no filter";
-    ASSERT_EQ(
-        raw.compare(row + 1, w * 3, reinterpret_cast<const char*>(rgb.data()) + y * w * 3, w * 3),
-        0)
+    const std::size_t stride = static_cast<std::size_t>(w) * 3;
+    ASSERT_EQ(raw.compare(row + 1, stride, reinterpret_cast<const char*>(rgb.data()) + y * stride, stride), 0)
         << "row " << y;
   }
 }
