@@ -19,6 +19,7 @@ import tempfile
 import unittest
 
 import harness
+import menu_test
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WINE_RUN = os.path.join(ROOT, "scripts", "wine-run")
@@ -51,42 +52,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR line, int show)
 }
 """
 
-START_INI = """[BACK]
-back=meldor
-[HEADER]
-header=Testmen\xfc
-[VIEWER]
-Viewer=on
-[DEMO]
-Demo=on
-[BUTTONS]
-Anzahl=3
-[BUTTON1]
-Name=Werkzeug starten
-Pfad=Tools
-Datei=recorder.exe eins "zwei drei"
-Hilfstext=Startet das Werkzeug
-[ButtON2]
-Name=Fehlt
-Pfad=Tools
-Datei=fehlt.pdf
-[ButtON3]
-Name=Fragen & Antworten
-Datei=http
-"""
-
-VIEWER_INI = """[BUTTONS]
-Anzahl=2
-[BUTTON1]
-Name=Betrachter
-Pfad=Tool
-Datei=recorder.exe
-Hilfstext=Installiert den Betrachter
-[ButtON2]
-Name=Zweites
-Pfad=Tool
-Datei=recorder.exe
-"""
+# The same CD as the Linux menu test's, with the recorder compiled for Windows.
+START_INI = menu_test.START_INI.replace("Datei=recorder", "Datei=recorder.exe")
+VIEWER_INI = menu_test.VIEWER_INI.replace("Datei=recorder", "Datei=recorder.exe")
 
 
 def windows_path(path):
