@@ -3,6 +3,7 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/Xproto.h>
+#include <X11/extensions/XInput2.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -37,6 +38,10 @@ std::string FamilyFor(const std::string& name) {
   if (name == "Verdana") return "DejaVu Sans";
   return name;
 }
+
+// How long a place asked away from our windows is trusted when only raw motion would report a
+// move: warps come with no raw motion.
+constexpr std::uint64_t kWarpRecheckMs = 1000;
 
 unsigned long Scale(unsigned value, unsigned long mask) {
   if (mask == 0) return 0;
@@ -198,14 +203,54 @@ Pixmap Connection::PicturePixmap(const TPicture& picture) {
 
 TPoint Connection::Pointer() {
   if (!pointerKnown_) {
+    if (rawMotion_ == RawMotion::Unasked) {
+      rawMotion_ = HasRawMotion() ? RawMotion::Unwatched : RawMotion::Missing;
+    }
+    // Watched before the asking, so that no move after the answer goes unreported.
+    if (rawMotion_ == RawMotion::Unwatched) WatchRawMotion(true);
     ::Window root, child;
     int rootX = 0, rootY = 0, winX, winY;
     unsigned mask;
     XQueryPointer(dpy_, root_, &root, &child, &rootX, &rootY, &winX, &winY, &mask);
     pointer_ = {rootX, rootY};
+    pointerAsked_ = backend::Now();
     pointerKnown_ = true;
   }
   return pointer_;
+}
+
+void Connection::NextPass() {
+  const bool reported =
+      pointerInside_ || (rawMotion_ == RawMotion::Watched &&
+                         backend::Now() - pointerAsked_ < kWarpRecheckMs);
+  pointerKnown_ = pointerKnown_ && reported;
+}
+
+bool Connection::TakeRawMotion(const XEvent& e) {
+  if (e.type != GenericEvent || e.xcookie.extension != xiOpcode_ ||
+      e.xcookie.evtype != XI_RawMotion) {
+    return false;
+  }
+  PointerMoved();
+  // Until the next asking one report is enough; a device reports hundreds a second.
+  if (rawMotion_ == RawMotion::Watched) WatchRawMotion(false);
+  return true;
+}
+
+// From version 2.1 the server sends raw motion also while another client grabs the pointer.
+bool Connection::HasRawMotion() {
+  int event = 0, error = 0;
+  if (!XQueryExtension(dpy_, "XInputExtension", &xiOpcode_, &event, &error)) return false;
+  int major = 2, minor = 1;
+  return XIQueryVersion(dpy_, &major, &minor) == Success && (major > 2 || minor >= 1);
+}
+
+void Connection::WatchRawMotion(bool on) {
+  unsigned char bits[XIMaskLen(XI_RawMotion)] = {};
+  if (on) XISetMask(bits, XI_RawMotion);
+  XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+  XISelectEvents(dpy_, root_, &mask, 1);
+  rawMotion_ = on ? RawMotion::Watched : RawMotion::Unwatched;
 }
 
 void Connection::Register(FormWindow* w) { windows_.push_back(w); }

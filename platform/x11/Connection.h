@@ -55,18 +55,24 @@ class Connection {
   FormWindow* Find(::Window xid) const;
   const std::vector<FormWindow*>& Windows() const { return windows_; }
 
-  // The pointer's place on the screen, for the timers that poll it. While the pointer is on one
-  // of the program's windows the server reports its first move (a motion hint) and its leaving,
-  // so the place asked once stays true until then and an idle menu makes no round trip;
-  // elsewhere it is asked again in every pass of the event loop. The timers that fire in one
-  // pass see the same place.
+  // The pointer's place on the screen, for the timers that poll it. Asking costs a round trip
+  // to the server, so the place asked once is kept for as long as the server would tell of a
+  // move: on one of the program's windows it reports the first move (a motion hint) and the
+  // leaving; elsewhere, with XInput 2.1, it reports every move of a pointing device, whatever
+  // window the pointer is over (raw motion, watched on the root window up to the first report
+  // after each asking, as a hint is). Another program's warp of the pointer shows in neither
+  // report, so away from our windows the place is asked again at the latest a second after it
+  // was last asked; without XInput it is asked again in every pass of the event loop. The
+  // timers that fire in one pass see the same place.
   TPoint Pointer();
-  void NextPass() { pointerKnown_ = pointerKnown_ && pointerInside_; }
+  void NextPass();
   void PointerMoved() { pointerKnown_ = false; }
   void PointerCrossed(bool inside) {
     pointerInside_ = inside;
     pointerKnown_ = false;
   }
+  // Takes the server's report of raw motion; false for any other event.
+  bool TakeRawMotion(const XEvent& e);
 
   ::Cursor CursorFor(TCursor c);
   TCursor CurrentCursor() const { return cursor_; }
@@ -74,6 +80,10 @@ class Connection {
 
  private:
   explicit Connection(Display* dpy);
+
+  enum class RawMotion { Unasked, Missing, Unwatched, Watched };
+  bool HasRawMotion();
+  void WatchRawMotion(bool on);
 
   struct CachedPicture {
     int width = 0, height = 0;
@@ -97,6 +107,9 @@ class Connection {
   bool pointerKnown_ = false;
   bool pointerInside_ = false;
   TPoint pointer_;
+  std::uint64_t pointerAsked_ = 0;
+  RawMotion rawMotion_ = RawMotion::Unasked;
+  int xiOpcode_ = 0;  // no extension's opcode: nothing matches it before XInput is asked about
 };
 
 }  // namespace vcl::x11

@@ -78,6 +78,7 @@ int KeyOf(XKeyEvent& e) {
 
 // Returns true when the event was input handed to a form.
 bool Dispatch(Connection& x, XEvent& e) {
+  if (x.TakeRawMotion(e)) return false;
   FormWindow* w = x.Find(e.xany.window);
   if (!w) return false;
   InputState& input = Input();
