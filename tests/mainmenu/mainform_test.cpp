@@ -8,24 +8,15 @@
 #include "platform/headless/Headless.h"
 #include "submenu/Viewer.h"
 #include "sysinfo/About.h"
+#include "tests/support/ProgramTest.h"
 #include "tests/support/TempCd.h"
 
 using namespace vcl;
 
 namespace {
 
-class MainMenu : public ::testing::Test {
+class MainMenu : public testsupport::ProgramTest {
  protected:
-  void SetUp() override {
-    headless::Reset();
-    config::TheMainSettings() = {};
-    config::TheSubMenuSettings() = {};
-  }
-  void TearDown() override {
-    ViewerForm.reset();
-    AboutForm.reset();
-    Main.reset();
-  }
 
   // Writes the start-up file and creates the three windows as start-up does.
   void Start(const std::string& ini, std::initializer_list<const char*> args = {}) {

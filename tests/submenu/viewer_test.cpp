@@ -8,6 +8,7 @@
 #include "submenu/SubMenuLayout.h"
 #include "submenu/Viewer.h"
 #include "sysinfo/About.h"
+#include "tests/support/ProgramTest.h"
 #include "tests/support/TempCd.h"
 
 using namespace vcl;
@@ -30,12 +31,10 @@ TEST(SubMenuZones, StrictBoundsAndRowsOfNoSlot) {
 
 namespace {
 
-class SubMenu : public ::testing::Test {
+class SubMenu : public testsupport::ProgramTest {
  protected:
   void SetUp() override {
-    headless::Reset();
-    config::TheMainSettings() = {};
-    config::TheSubMenuSettings() = {};
+    ProgramTest::SetUp();
     cd.Write("start.ini", "[VIEWER]\nViewer=on\n");
     cd.InstallProgram("start.exe");
     Application.Initialize();
@@ -45,11 +44,6 @@ class SubMenu : public ::testing::Test {
     Main->SetLeft(0);
     Main->SetTop(0);
     config::SetSubMenuFolder("Viewer");
-  }
-  void TearDown() override {
-    ViewerForm.reset();
-    AboutForm.reset();
-    Main.reset();
   }
   void Viewer(const std::string& ini) { cd.Write("Viewer/viewer.ini", ini); }
   // Shows the sub-menu modally; `user` acts while it is up.

@@ -13,6 +13,7 @@
 #include "platform/headless/Headless.h"
 #include "submenu/Viewer.h"
 #include "sysinfo/About.h"
+#include "tests/support/ProgramTest.h"
 #include "tests/support/TempCd.h"
 #include "tools/CheckIni.h"
 #include "tools/CheckRules.h"
@@ -183,19 +184,8 @@ TEST(Check, LayoutFindsTheValuesTheReaderReads) {
 }
 
 // The German texts the checker quotes are those the windows show, word for word.
-class CheckQuotes : public ::testing::Test {
+class CheckQuotes : public testsupport::ProgramTest {
  protected:
-  void SetUp() override {
-    headless::Reset();
-    config::TheMainSettings() = {};
-    config::TheSubMenuSettings() = {};
-  }
-  void TearDown() override {
-    ViewerForm.reset();
-    AboutForm.reset();
-    Main.reset();
-    headless::Reset();
-  }
   static std::string Read(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
