@@ -7,7 +7,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "tools/CheckRules.h"
+#include "tools/check/Checker.h"
 #include "tools/Commands.h"
 
 int RunCheck(int argc, char** argv) {

@@ -28,7 +28,7 @@
 #include "platform/common/Codepage.h"
 #include "submenu/Viewer.h"
 #include "sysinfo/About.h"
-#include "tools/CheckText.h"
+#include "tools/Text.h"
 #include "tools/Commands.h"
 #include "tools/Png.h"
 

@@ -15,8 +15,8 @@
 #include "sysinfo/About.h"
 #include "tests/support/ProgramTest.h"
 #include "tests/support/TempCd.h"
-#include "tools/CheckIni.h"
-#include "tools/CheckRules.h"
+#include "tools/check/IniLayout.h"
+#include "tools/check/Checker.h"
 
 using authoring::Severity;
 

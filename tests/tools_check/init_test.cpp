@@ -8,7 +8,7 @@
 #include <fstream>
 #include <random>
 
-#include "tools/CheckRules.h"
+#include "tools/check/Checker.h"
 
 namespace fs = std::filesystem;
 

@@ -1,13 +1,11 @@
-// The checker behind `cdstart check`: reads a CD folder as the menu will read the pressed CD
-// and tells the author, before the CD is burned, of every entry that would refuse, fail or not
-// do what it seems, each finding with its file and line.
+// What `cdstart check` tells the author: the entries the menu tracks, each with what a click on
+// it would do, and the findings, each with its file and line; written for a person or for a
+// build pipeline.
 //
 // Paths the menu composes are shown as on a CD in drive D:, the way the user would read them in
-// the menu's German messages. The menu is assumed to start with the CD's root as its current
-// folder (autorun does that), which is where names without a folder are looked up.
+// the menu's German messages.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -43,13 +41,7 @@ struct CheckReport {
   int Count(Severity s) const;
 };
 
-struct CheckOptions {
-  std::string iniName = "start.ini";  // the start-up file, below the CD's root
-};
-
 inline constexpr char kShownProgramFolder[] = "D:\\";
-
-CheckReport CheckCd(const std::filesystem::path& root, const CheckOptions& options);
 
 // The report for a person and for a build pipeline, both in UTF-8.
 std::string FormatText(const CheckReport& report);

@@ -1,10 +1,10 @@
-#include "tools/CheckFiles.h"
+#include "tools/check/CdFolder.h"
 
 #include <algorithm>
 #include <optional>
 #include <system_error>
 
-#include "tools/CheckText.h"
+#include "tools/Text.h"
 
 namespace authoring {
 namespace fs = std::filesystem;

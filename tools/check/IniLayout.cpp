@@ -1,4 +1,4 @@
-#include "tools/CheckIni.h"
+#include "tools/check/IniLayout.h"
 
 namespace authoring {
 namespace {

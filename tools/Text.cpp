@@ -1,4 +1,4 @@
-#include "tools/CheckText.h"
+#include "tools/Text.h"
 
 #include <cstdio>
 

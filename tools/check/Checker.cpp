@@ -1,0 +1,43 @@
+#include "tools/check/Checker.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "tools/check/IniChecks.h"
+#include "tools/check/MenuChecks.h"
+#include "tools/check/MenuTexts.h"
+#include "tools/check/Run.h"
+
+namespace authoring {
+
+CheckReport CheckCd(const std::filesystem::path& root, const CheckOptions& options) {
+  CheckRun run(root);
+  const DiscEntry startup = run.cd.Find(options.iniName);
+  if (startup.kind != DiscEntry::Kind::File) {
+    run.report.startupFile = ShownPath(options.iniName);
+    run.Add(run.report.startupFile, 0, Severity::Error,
+            "the start-up file is not on the CD: the menu first shows " + Quoted(kIniMissingText) +
+                " and then an empty menu");
+  } else if (const std::optional<LoadedIni> ini = LoadIni(run, startup, options.iniName)) {
+    run.report.startupFile = ini->file;
+    CheckMainWindow(run, *ini);
+  }
+  for (const BadName& b : run.cd.BadNames()) run.Add(b.path, 0, Severity::Error, b.reason);
+
+  CheckReport report = std::move(run.report);
+
+  const auto rank = [&report](const Finding& f) {
+    if (f.file == report.startupFile) return 0;
+    if (f.file == report.subMenuFile) return 1;
+    return f.file.empty() ? 3 : 2;
+  };
+  std::stable_sort(report.findings.begin(), report.findings.end(),
+                   [&](const Finding& a, const Finding& b) {
+                     if (rank(a) != rank(b)) return rank(a) < rank(b);
+                     if (a.file != b.file) return a.file < b.file;
+                     return a.line < b.line;
+                   });
+  return report;
+}
+
+}  // namespace authoring

@@ -1,0 +1,22 @@
+// The checker behind `cdstart check`: reads a CD folder as the menu will read the pressed CD
+// and tells the author, before the CD is burned, of every entry that would refuse, fail or not
+// do what it seems, each finding with its file and line.
+//
+// The menu is assumed to start with the CD's root as its current folder (autorun does that),
+// which is where names without a folder are looked up.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "tools/check/Report.h"
+
+namespace authoring {
+
+struct CheckOptions {
+  std::string iniName = "start.ini";  // the start-up file, below the CD's root
+};
+
+CheckReport CheckCd(const std::filesystem::path& root, const CheckOptions& options);
+
+}  // namespace authoring

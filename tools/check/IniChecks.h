@@ -1,0 +1,32 @@
+// The checks of an INI file as a file: whether the menu can read it, in which encoding it is
+// saved, and which of its sections, keys and lines the menu never reads.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "config/Settings.h"
+#include "tools/check/IniLayout.h"
+#include "tools/check/Run.h"
+
+namespace authoring {
+
+struct LoadedIni {
+  std::string file;  // as shown
+  std::filesystem::path native;
+  IniLayout layout;
+  bool bomHidesHeader = false;
+};
+
+// Reads the file `asked` for, found as `entry`, and checks its name and its encoding; nothing
+// when it cannot be read.
+std::optional<LoadedIni> LoadIni(CheckRun& run, const DiscEntry& entry, const std::string& asked);
+
+// Against the keys the menu reads from the file (`reads`, in the reading order): what stands
+// where the menu never looks, and values longer than the menu reads.
+void CheckReadKeys(CheckRun& run, const LoadedIni& ini,
+                   const std::vector<config::SettingRead>& reads);
+
+}  // namespace authoring

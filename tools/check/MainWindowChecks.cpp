@@ -1,0 +1,283 @@
+#include <algorithm>
+#include <array>
+
+#include "config/Settings.h"
+#include "launch/Val.h"
+#include "mainmenu/MainLayout.h"
+#include "platform/System.h"
+#include "platform/Vcl.h"
+#include "tools/check/EntryChecks.h"
+#include "tools/check/MenuChecks.h"
+#include "tools/check/MenuTexts.h"
+
+namespace authoring {
+namespace {
+
+constexpr std::array<const char*, 5> kBrands = {"quarel", "meldor", "povane", "zempa", "custom"};
+constexpr std::array<const char*, 9> kMeantAsOn = {"on", "yes", "ja", "true", "1",
+                                                   "an", "ein", "y",  "j"};
+
+constexpr int kMainHelpLength = 49;
+
+// A switch value other than "on" that its author most likely meant as "on".
+bool MeantAsOn(const std::string& value) {
+  const std::string lower = Lower(value);
+  return value != "on" && std::any_of(kMeantAsOn.begin(), kMeantAsOn.end(),
+                                      [&](const char* m) { return lower == m; });
+}
+
+std::string Rows(int first, int last) { return std::to_string(first) + "-" + std::to_string(last); }
+
+void CheckBack(CheckRun& run, const LoadedIni& ini, const config::MainSettings& s) {
+  const int line = ini.layout.LineOf("BACK", "back");
+  const std::string& back = s.Back;
+  const bool brand =
+      std::any_of(kBrands.begin(), kBrands.end(), [&](const char* b) { return back == b; });
+  if (!back.empty() && !brand) {
+    const auto near = std::find_if(kBrands.begin(), kBrands.end(),
+                                   [&](const char* b) { return Lower(back) == b; });
+    if (near != kBrands.end()) {
+      run.Add(ini.file, line, Severity::Warning,
+              "back=" + Quoted(back) + " is not " + Quoted(*near) +
+                  ": the brand values are exact and in lower case, so the window shows no picture "
+                  "(only its grey) and no default title");
+    } else {
+      run.Add(
+          ini.file, line, Severity::Warning,
+          "back=" + Quoted(back) +
+              " is none of \"quarel\", \"meldor\", \"povane\", \"zempa\", \"custom\" or empty: the "
+              "window shows no picture (only its grey) and no default title");
+    }
+  }
+  if ((back.empty() || back == "custom") && s.Header.empty() && s.Header2.empty()) {
+    run.Add(ini.file, ini.layout.LineOf("HEADER", "header"), Severity::Note,
+            "the window shows no title: header is empty, and back=" + Quoted(back) +
+                " gives no default title");
+  }
+  if (back != "custom") return;
+
+  const DiscEntry x = run.cd.Find("xtra.jpg");
+  const std::string shownPath = std::string(kShownProgramFolder) + "xtra.jpg";
+  const std::string consequence =
+      ", and composition stops there: the title, the entries and the licence link stay as designed";
+  if (x.kind != DiscEntry::Kind::File) {
+    run.Add(
+        ini.file, line, Severity::Error,
+        "back=custom needs the picture xtra.jpg at the CD's root (the menu looks for it in the "
+        "current folder, the CD's root when autorun or the user starts it there), but it is not "
+        "there: the user sees " +
+            Quoted(CannotOpenText(shownPath)) + consequence);
+    return;
+  }
+  run.CheckCase(ini.file, line, x, "xtra.jpg");
+  std::string bytes;
+  std::string failure;
+  vcl::TPicture picture;
+  if (platform::ReadWholeFile(x.native.string(), bytes) != platform::ReadStatus::Ok) {
+    failure = CannotOpenText(shownPath);
+  } else {
+    try {
+      picture.LoadFromJpegData(bytes.data(), bytes.size());
+    } catch (const vcl::EPictureError& e) {
+      failure = e.what();
+    }
+  }
+  if (!failure.empty()) {
+    run.Add(
+        ShownPath(x.onDisc), 0, Severity::Error,
+        "xtra.jpg is no picture the menu can show: the user sees " + Quoted(failure) + consequence);
+    return;
+  }
+  if (picture.Width() != 580 || picture.Height() != 420) {
+    run.Add(
+        ShownPath(x.onDisc), 0, Severity::Note,
+        "xtra.jpg is " + std::to_string(picture.Width()) + " x " +
+            std::to_string(picture.Height()) +
+            " pixels; the window shows it from its top-left corner in an area of 585 x 425 (the "
+            "brand pictures are 580 x 420)");
+  }
+  run.Add(
+      ini.file, line, Severity::Note,
+      "xtra.jpg is looked up in the current folder, not beside the program: a start from another "
+      "folder (a shortcut, a command line) shows " +
+          Quoted(CannotOpenText("\x85\\xtra.jpg")));
+}
+
+void CheckSwitch(CheckRun& run, const LoadedIni& ini, const char* section, const char* key,
+                 const std::string& value, const char* entryName) {
+  if (!MeantAsOn(value)) return;
+  run.Add(ini.file, ini.layout.LineOf(section, key), Severity::Warning,
+          std::string(key) + "=" + Quoted(value) +
+              " is not \"on\": the switch is exact and in lower case, so the entry " +
+              Quoted(entryName) + " stays hidden");
+}
+
+void CheckMainCount(CheckRun& run, const LoadedIni& ini, const config::MainSettings& s) {
+  if (IsExactCount(s.Anzahl)) return;
+  const int v = launch::CountNumber(s.Anzahl);
+  const int tracked = std::clamp(v, 1, 6);
+  const IniKey* key = ini.layout.Key("BUTTONS", "Anzahl");
+  std::string message =
+      key ? "Anzahl=" + Quoted(s.Anzahl) + " is not one of \"1\" to \"6\""
+          : "[BUTTONS] Anzahl is missing, which is not one of \"1\" to \"6\" either";
+  message +=
+      ": all six slots stay at their design places, 30 pixels apart, with their captions shown";
+  if (tracked == 1) {
+    message += "; the number it starts with, " + std::to_string(v) +
+               ", makes only entry 1 react to the pointer (rows 91-149)";
+  } else {
+    message += "; the number it starts with, " + std::to_string(v) + ", makes entries 1 to " +
+               std::to_string(tracked) + " react to the pointer in bands 60 pixels high (rows";
+    for (int k = 1; k <= tracked; ++k)
+      message += std::string(k > 1 ? "," : "") + " " + Rows(31 + 60 * k, 89 + 60 * k);
+    message += "), which do not match the captions";
+  }
+  const bool demo = s.DemoSwitch == "on";
+  const bool viewer = s.ViewerSwitch == "on";
+  if (tracked >= 4 && (demo || viewer)) {
+    message += "; entry 4's band (rows 271-329) covers the entry " +
+               std::string(demo ? "\"Demo-Versionen\"" : "") +
+               (demo && viewer ? " and the entry " : "") + (viewer ? "\"Zusatzsoftware\"" : "") +
+               ", so one place raises two frames and a click there opens entry 4";
+  }
+  run.Add(ini.file, key ? key->line : ini.layout.LineOf("BUTTONS", "Anzahl"), Severity::Warning,
+          message);
+}
+
+void CheckDemo(CheckRun& run, const LoadedIni& ini, const config::MainSettings& s) {
+  const DiscEntry setup = run.cd.Find("demo\\setup.exe");
+  const int line = ini.layout.LineOf("DEMO", "Demo");
+  if (s.DemoSwitch != "on") {
+    if (setup.kind == DiscEntry::Kind::File && !MeantAsOn(s.DemoSwitch)) {
+      run.Add(ini.file, line, Severity::Note,
+              "the CD has " + setup.onDisc +
+                  ", but Demo is not \"on\": the entry \"Demo-Versionen\" is hidden");
+    }
+    return;
+  }
+  const std::string folder = std::string(kShownProgramFolder) + "demo\\";
+  EntryReport r = Launching("main window", "demo", ini.file, line, "Demo-Versionen",
+                            {folder, folder + "setup.exe", ""});
+  if (setup.kind != DiscEntry::Kind::File) {
+    r.answer = "refuses: the demo installer demo\\setup.exe is not on the CD";
+    r.message = kDemoMissingText;
+    run.Add(
+        ini.file, line, Severity::Error,
+        "Demo=on shows \"Demo-Versionen\", but demo\\setup.exe is not on the CD: a click shows " +
+            Quoted(kDemoMissingText));
+  } else {
+    run.CheckCase(ini.file, line, setup, "demo\\setup.exe");
+    r.answer =
+        "passes: a program (\".exe\") on the CD; it gets the parameter \"-d\" when the menu runs "
+        "in debug mode";
+  }
+  run.report.entries.push_back(std::move(r));
+}
+
+void CheckSubMenuSwitch(CheckRun& run, const LoadedIni& ini, const config::MainSettings& s) {
+  const DiscEntry viewer = run.cd.Find("Viewer\\viewer.ini");
+  const DiscEntry zusatz = run.cd.Find("Zusatzsoftware\\viewer.ini");
+  const bool hasViewer = viewer.kind == DiscEntry::Kind::File;
+  const bool hasZusatz = zusatz.kind == DiscEntry::Kind::File;
+  const int line = ini.layout.LineOf("VIEWER", "Viewer");
+  if (s.ViewerSwitch != "on") {
+    if ((hasViewer || hasZusatz) && !MeantAsOn(s.ViewerSwitch)) {
+      run.Add(ini.file, line, Severity::Note,
+              "the CD has " + (hasViewer ? viewer : zusatz).onDisc +
+                  ", but Viewer is not \"on\": the entry \"Zusatzsoftware\" is hidden");
+    }
+    return;
+  }
+  EntryReport r = Launching("main window", "sub-menu", ini.file, line, "Zusatzsoftware", {});
+  if (!hasViewer && !hasZusatz) {
+    r.answer = "refuses: neither Viewer\\viewer.ini nor Zusatzsoftware\\viewer.ini is on the CD";
+    r.message = kViewerMissingText;
+    run.Add(ini.file, line, Severity::Error,
+            "Viewer=on shows \"Zusatzsoftware\", but neither Viewer\\viewer.ini nor "
+            "Zusatzsoftware\\viewer.ini is on the CD: a click shows " +
+                Quoted(kViewerMissingText));
+    run.report.entries.push_back(std::move(r));
+    return;
+  }
+  const std::string folder = hasViewer ? "Viewer" : "Zusatzsoftware";
+  r.target = std::string(kShownProgramFolder) + folder + "\\viewer.ini";
+  r.answer = "opens the sub-menu of " + folder + "\\viewer.ini";
+  run.report.entries.push_back(std::move(r));
+  if (hasViewer && hasZusatz) {
+    run.Add(ShownPath(zusatz.onDisc), 0, Severity::Note,
+            "never read: the sub-menu comes from " + viewer.onDisc +
+                ", which the menu looks for first");
+  }
+  CheckSubMenu(run, folder, hasViewer ? viewer : zusatz);
+}
+
+void CheckLicence(CheckRun& run) {
+  const DiscEntry licence = run.cd.Find("lizenz\\lizenz.txt");
+  if (licence.kind != DiscEntry::Kind::File) {
+    run.Add(
+        "", 0, Severity::Warning,
+        "the CD has no lizenz\\lizenz.txt, so the licence link \"Lizenzbedingungen\" is hidden");
+    return;
+  }
+  const launch::LaunchPlan plan = launch::MainWindowRule(kShownProgramFolder, "lizenz", "");
+  EntryReport r =
+      Launching("main window", "licence", ShownPath(licence.onDisc), 0, "Lizenzbedingungen", plan);
+  r.target = plan.WorkingFolder + "lizenz.txt";
+  CheckTargetOf(run, r, false, "lizenz", "lizenz.txt");
+  run.report.entries.push_back(std::move(r));
+}
+
+}  // namespace
+
+void CheckMainWindow(CheckRun& run, const LoadedIni& ini) {
+  const std::vector<config::SettingRead> reads = config::MainSettingsReads();
+  CheckReadKeys(run, ini, reads);
+  config::MainSettings s;
+  config::ReadMainSettings(ini.native.string(), s);
+  const IniLayout& L = ini.layout;
+
+  CheckBack(run, ini, s);
+  CheckSwitch(run, ini, "DEMO", "Demo", s.DemoSwitch, "Demo-Versionen");
+  CheckSwitch(run, ini, "VIEWER", "Viewer", s.ViewerSwitch, "Zusatzsoftware");
+  CheckMnemonics(run, ini.file, L.LineOf("HEADER", "header"), "header", s.Header,
+                 mainmenu::EscapeAmpersand(s.Header), true);
+  CheckMnemonics(run, ini.file, L.LineOf("HEADER", "header2"), "header2", s.Header2,
+                 mainmenu::EscapeAmpersand(s.Header2), true);
+  CheckMnemonics(run, ini.file, L.LineOf("VERSION", "Version"), "Version", s.Version, s.Version,
+                 false);
+  CheckMnemonics(run, ini.file, L.LineOf("SUPPORT", "HOTLINE"), "HOTLINE", s.Hotline, s.Hotline,
+                 false);
+  CheckMnemonics(run, ini.file, L.LineOf("SUPPORT", "TEL"), "TEL", s.Tel, s.Tel, false);
+  CheckMnemonics(run, ini.file, L.LineOf("SUPPORT", "MAIL"), "MAIL", s.Mail, s.Mail, false);
+
+  CheckMainCount(run, ini, s);
+  const std::vector<std::string> sections = EntrySections(reads);
+  const int shown = IsExactCount(s.Anzahl) ? s.Anzahl[0] - '0' : 6;
+  const int tracked = std::clamp(launch::CountNumber(s.Anzahl), 1, 6);
+  for (int i = 1; i <= 6; ++i) {
+    const config::MenuEntrySettings& e = s.Entries[i - 1];
+    const std::string& section = sections[i - 1];
+    if (!CheckCounted(run, ini, i, section, e, s.Anzahl, shown, tracked)) continue;
+    CheckMnemonics(run, ini.file, L.LineOf(section, "Name"), "Name", e.Name,
+                   mainmenu::EscapeAmpersand(e.Name), true);
+    if (e.Hilfstext.size() > static_cast<std::size_t>(kMainHelpLength)) {
+      run.Add(ini.file, L.LineOf(section, "Hilfstext"), Severity::Warning,
+              "Hilfstext has " + std::to_string(e.Hilfstext.size()) +
+                  " characters; the main window shows only the first 49: " +
+                  Quoted(e.Hilfstext.substr(0, kMainHelpLength)));
+    }
+    CheckMnemonics(run, ini.file, L.LineOf(section, "Hilfstext"), "Hilfstext", e.Hilfstext,
+                   mainmenu::EntryHelpLine(e.Hilfstext), true);
+
+    const launch::LaunchPlan plan = launch::MainWindowRule(kShownProgramFolder, e.Pfad, e.Datei);
+    EntryReport r = Launching("main window", std::to_string(i), ini.file,
+                              L.LineOf(section, "Datei"), e.Name, plan);
+    CheckTargetOf(run, r, false, e.Pfad, e.Datei);
+    run.report.entries.push_back(std::move(r));
+  }
+  CheckDemo(run, ini, s);
+  CheckSubMenuSwitch(run, ini, s);
+  CheckLicence(run);
+}
+
+}  // namespace authoring

@@ -1,0 +1,35 @@
+// One check of a CD in progress: the CD folder it looks at and the report it fills. Every part
+// of the checker adds its findings here; the whole CD's pass (Checker.cpp) sorts them at the end.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "tools/check/CdFolder.h"
+#include "tools/check/Report.h"
+
+namespace authoring {
+
+struct CheckRun {
+  explicit CheckRun(const std::filesystem::path& root) : cd(root) {}
+
+  void Add(const std::string& file, int line, Severity s, std::string message) {
+    report.findings.push_back({file, line, s, std::move(message)});
+  }
+  // A name found on the CD only by ignoring letter case works on Windows by chance.
+  void CheckCase(const std::string& file, int line, const DiscEntry& e, const std::string& asked);
+
+  CdFolder cd;
+  CheckReport report;
+};
+
+// The warning for a name that the CD spells in another letter case than the menu asks for it,
+// or empty.
+std::string CaseWarning(const DiscEntry& e, const std::string& asked);
+
+std::string Quoted(const std::string& s);
+// The menu's reader compares names without regard to the case of ASCII letters only.
+std::string Lower(std::string s);
+bool StartsWith(const std::string& s, const char* prefix);
+
+}  // namespace authoring
