@@ -84,7 +84,7 @@ void LaunchTarget(const std::string& target, const std::string& parameters,
   const vcl::TCursor saved = vcl::Screen.Cursor();
   vcl::Screen.SetCursor(vcl::TCursor::crHourGlass);
   platform::Sleep(kLaunchPause);
-  const int result = platform::ShellExecute(target, parameters, workingFolder, showCommand);
+  const int result = platform::ShellOpen(target, parameters, workingFolder, showCommand);
   if (result <= 32) vcl::ShowMessage("ShellExecute-Fehler - " + ShellErrorText(result));
   vcl::Screen.SetCursor(saved);
 }

@@ -314,7 +314,7 @@ void TMain::Timer1Timer() {
 void TMain::InfoButtonClick() { AboutForm->ShowModal(); }
 
 void TMain::WndProc(TMessage& message) {
-  if (message.Msg == WM_LBUTTONDOWN) {
+  if (message.Msg == MsgLeftButtonDown) {
     const config::MainSettings& s = config::TheMainSettings();
     const std::string programFolder = config::ProgramFolder();
     std::string folder;
@@ -327,7 +327,7 @@ void TMain::WndProc(TMessage& message) {
       target = plan.Target;
       if (i == 0) lblDebugText1->SetCaption(folder);
       if (launch::CheckTarget(target)) {
-        launch::LaunchTarget(target, plan.Parameters, folder, SW_SHOWNORMAL);
+        launch::LaunchTarget(target, plan.Parameters, folder, ShowNormal);
       }
       HideFrames();
     }
@@ -341,7 +341,7 @@ void TMain::WndProc(TMessage& message) {
             "der Hotline in Verbindung.");
       } else {
         if (launch::CheckTarget(target)) {
-          launch::LaunchTarget(target, config::DebugMode() ? "-d" : "", folder, SW_SHOWNORMAL);
+          launch::LaunchTarget(target, config::DebugMode() ? "-d" : "", folder, ShowNormal);
         }
         HideFrames();
       }
@@ -378,7 +378,7 @@ void TMain::WndProc(TMessage& message) {
       folder = plan.WorkingFolder;
       lblDebugText1->SetCaption(folder);
       target = folder + "lizenz.txt";
-      if (launch::CheckTarget(target)) launch::LaunchTarget(target, "", folder, SW_SHOWNORMAL);
+      if (launch::CheckTarget(target)) launch::LaunchTarget(target, "", folder, ShowNormal);
     }
 
     lblDebugText1->SetCaption("Pfad ***  " + folder);

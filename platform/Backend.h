@@ -35,7 +35,7 @@ class Canvas {
   virtual void Frame3D(const TRect& r, TColor topLeft, TColor bottomRight) = 0;
   virtual void DrawPicture(const TPicture& picture, int x, int y, const TRect& clip) = 0;
   // Draws text into r (clipped to r) by the label rules: mnemonics, word wrap at blanks.
-  virtual void DrawText(const std::string& text, const TFont& font, const TRect& r,
+  virtual void WriteText(const std::string& text, const TFont& font, const TRect& r,
                         const TextFlags& flags) = 0;
 };
 
@@ -72,7 +72,7 @@ void WaitAndDispatch(std::uint64_t until);
 
 // Shows a message box (the application's ShowMessage) and returns when it is dismissed;
 // calls Application.FireDueTimers() while it waits, so timers keep firing.
-void MessageBox(const std::string& text, const std::string& title);
+void ShowMessageBox(const std::string& text, const std::string& title);
 
 void ApplyCursor(TCursor cursor);
 TPoint CursorPos();

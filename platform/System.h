@@ -52,7 +52,7 @@ bool AssociationExists(const std::string& extension);
 // parameter text and working folder given; no owner window, the default verb. Returns the
 // shell's result: above 32 on success, else an error code (2 missing file, 3 missing folder,
 // 5 no access, 11 not a program that runs here, 31 no association).
-int ShellExecute(const std::string& file, const std::string& parameters,
+int ShellOpen(const std::string& file, const std::string& parameters,
                  const std::string& directory, int showCommand);
 // Blocks the only thread for the given milliseconds.
 void Sleep(unsigned milliseconds);

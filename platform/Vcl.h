@@ -24,21 +24,21 @@ class NativeWindow;
 // Colours: 0x00BBGGRR for plain colours; the high bit marks a system colour whose index is the
 // Windows COLOR_* number, resolved by the back-end (the classic scheme on X11 and headless).
 using TColor = std::uint32_t;
-constexpr TColor RGB(int r, int g, int b) {
+constexpr TColor MakeColor(int r, int g, int b) {
   return static_cast<TColor>(r & 0xFF) | (static_cast<TColor>(g & 0xFF) << 8) |
          (static_cast<TColor>(b & 0xFF) << 16);
 }
 constexpr TColor SystemColor(int index) { return 0x80000000u | static_cast<TColor>(index); }
 constexpr bool IsSystemColor(TColor c) { return (c & 0x80000000u) != 0; }
 
-constexpr TColor clBlack = RGB(0, 0, 0);
-constexpr TColor clWhite = RGB(255, 255, 255);
-constexpr TColor clGray = RGB(128, 128, 128);
-constexpr TColor clNavy = RGB(0, 0, 128);
-constexpr TColor clBlue = RGB(0, 0, 255);
-constexpr TColor clMaroon = RGB(128, 0, 0);
-constexpr TColor clLime = RGB(0, 255, 0);
-constexpr TColor clRed = RGB(255, 0, 0);
+constexpr TColor clBlack = MakeColor(0, 0, 0);
+constexpr TColor clWhite = MakeColor(255, 255, 255);
+constexpr TColor clGray = MakeColor(128, 128, 128);
+constexpr TColor clNavy = MakeColor(0, 0, 128);
+constexpr TColor clBlue = MakeColor(0, 0, 255);
+constexpr TColor clMaroon = MakeColor(128, 0, 0);
+constexpr TColor clLime = MakeColor(0, 255, 0);
+constexpr TColor clRed = MakeColor(255, 0, 0);
 constexpr TColor clWindow = SystemColor(5);
 constexpr TColor clWindowText = SystemColor(8);
 constexpr TColor clHighlight = SystemColor(13);
@@ -126,11 +126,12 @@ class EPictureError : public std::exception {
 };
 
 // ---------------------------------------------------------------------------------------------
-// Window messages as the forms' WndProc sees them.
-constexpr unsigned WM_LBUTTONDOWN = 513;
-constexpr unsigned WM_LBUTTONUP = 514;
-constexpr unsigned WM_LBUTTONDBLCLK = 515;
-constexpr int SW_SHOWNORMAL = 1;
+// Window messages as the forms' WndProc sees them, numbered as on Windows.
+constexpr unsigned MsgLeftButtonDown = 513;
+constexpr unsigned MsgLeftButtonUp = 514;
+constexpr unsigned MsgLeftButtonDoubleClick = 515;
+// The shell's show command for a window in its normal size and place.
+constexpr int ShowNormal = 1;
 
 struct TMessage {
   unsigned Msg = 0;

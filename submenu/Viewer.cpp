@@ -150,7 +150,7 @@ void TViewerForm::Timer1Timer() {
 }
 
 void TViewerForm::WndProc(TMessage& message) {
-  if (message.Msg == WM_LBUTTONDOWN) {
+  if (message.Msg == MsgLeftButtonDown) {
     std::string folder;
     std::string target;
     const config::SubMenuSettings& s = config::TheSubMenuSettings();
@@ -160,7 +160,7 @@ void TViewerForm::WndProc(TMessage& message) {
                                                     s.Entries[i].Pfad, s.Entries[i].Datei);
       folder = plan.WorkingFolder;
       target = plan.Target;
-      if (launch::CheckTarget(target)) launch::LaunchTarget(target, "", folder, SW_SHOWNORMAL);
+      if (launch::CheckTarget(target)) launch::LaunchTarget(target, "", folder, ShowNormal);
       HideFrames();
     }
     if (BevelButtonClose->Visible()) Close();

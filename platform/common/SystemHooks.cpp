@@ -20,11 +20,11 @@ bool AssociationExists(const std::string& extension) {
   return h.associationExists ? h.associationExists(extension) : native::AssociationExists(extension);
 }
 
-int ShellExecute(const std::string& file, const std::string& parameters,
+int ShellOpen(const std::string& file, const std::string& parameters,
                  const std::string& directory, int showCommand) {
   auto& h = hooks::Current();
-  return h.shellExecute ? h.shellExecute(file, parameters, directory, showCommand)
-                        : native::ShellExecute(file, parameters, directory, showCommand);
+  return h.shellOpen ? h.shellOpen(file, parameters, directory, showCommand)
+                        : native::ShellOpen(file, parameters, directory, showCommand);
 }
 
 void Sleep(unsigned milliseconds) {

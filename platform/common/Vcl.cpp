@@ -18,16 +18,16 @@ TScreen& Screen = *new TScreen;
 TColor ResolveColor(TColor c) {
   if (!IsSystemColor(c)) return c;
   switch (c & 0xFF) {
-    case 5: return RGB(255, 255, 255);   // window
-    case 8: return RGB(0, 0, 0);         // window text
-    case 13: return RGB(10, 36, 106);    // highlight
-    case 14: return RGB(255, 255, 255);  // highlight text
-    case 15: return RGB(212, 208, 200);  // button face
-    case 16: return RGB(128, 128, 128);  // button shadow
-    case 18: return RGB(0, 0, 0);        // button text
-    case 20: return RGB(255, 255, 255);  // button highlight
-    case 21: return RGB(64, 64, 64);     // 3-D dark shadow
-    default: return RGB(212, 208, 200);
+    case 5: return MakeColor(255, 255, 255);   // window
+    case 8: return MakeColor(0, 0, 0);         // window text
+    case 13: return MakeColor(10, 36, 106);    // highlight
+    case 14: return MakeColor(255, 255, 255);  // highlight text
+    case 15: return MakeColor(212, 208, 200);  // button face
+    case 16: return MakeColor(128, 128, 128);  // button shadow
+    case 18: return MakeColor(0, 0, 0);        // button text
+    case 20: return MakeColor(255, 255, 255);  // button highlight
+    case 21: return MakeColor(64, 64, 64);     // 3-D dark shadow
+    default: return MakeColor(212, 208, 200);
   }
 }
 
@@ -140,7 +140,7 @@ void TLabel::Paint(Canvas& canvas) {
   TRect r = BoundsRect();
   if (!transparent_) canvas.FillRect(r, color_);
   TextFlags flags{wordWrap_, true, alignment_, layout_};
-  canvas.DrawText(caption_, font_, r, flags);
+  canvas.WriteText(caption_, font_, r, flags);
 }
 
 // --- TImage ------------------------------------------------------------------------------------
@@ -212,7 +212,7 @@ void TButton::Paint(Canvas& canvas) {
   int shift = pressed_ ? 1 : 0;
   TFont f = font_;
   f.Color = clBtnText;
-  canvas.DrawText(caption_, f, {r.Left + 2 + shift, r.Top + 2 + shift, r.Right - 2 + shift, r.Bottom - 2 + shift},
+  canvas.WriteText(caption_, f, {r.Left + 2 + shift, r.Top + 2 + shift, r.Right - 2 + shift, r.Bottom - 2 + shift},
                   flags);
 }
 
@@ -333,7 +333,7 @@ void TStringGrid::Paint(Canvas& canvas) {
         canvas.FillRect(cell, clHighlight);
         f.Color = clHighlightText;
       }
-      canvas.DrawText(Cell(col, row), f, {cell.Left + 2, cell.Top, cell.Right, cell.Bottom}, flags);
+      canvas.WriteText(Cell(col, row), f, {cell.Left + 2, cell.Top, cell.Right, cell.Bottom}, flags);
       x += colWidths_[col];
       canvas.FillRect(Intersect({x, y, x + kGridLine, y + rowHeight_ + kGridLine}, inner), clBtnFace);
       x += kGridLine;
@@ -513,7 +513,7 @@ void TForm::DispatchMouseDown(int x, int y, bool doubleClick) {
       return;
     }
   }
-  TMessage m{doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, x, y};
+  TMessage m{doubleClick ? MsgLeftButtonDoubleClick : MsgLeftButtonDown, x, y};
   WndProc(m);
 }
 
@@ -526,7 +526,7 @@ void TForm::DispatchMouseUp(int x, int y) {
     return;
   }
   if (!enabled_) return;
-  TMessage m{WM_LBUTTONUP, x, y};
+  TMessage m{MsgLeftButtonUp, x, y};
   WndProc(m);
 }
 
@@ -675,7 +675,7 @@ void ShowMessage(const std::string& text) {
   if (const auto& hook = platform::hooks::Current().messageBox) {
     hook(text);
   } else {
-    backend::MessageBox(text, Application.Title());
+    backend::ShowMessageBox(text, Application.Title());
   }
   if (previous && previous->Visible()) {
     Application.Activate(previous);

@@ -79,7 +79,7 @@ void InstallHooks() {
     S().log.push_back("sleep " + std::to_string(ms));
     S().now += ms;  // the program is blocked: no timer fires meanwhile
   };
-  h.shellExecute = [](const std::string& file, const std::string& params, const std::string& dir,
+  h.shellOpen = [](const std::string& file, const std::string& params, const std::string& dir,
                       int show) {
     S().log.push_back("shell " + file + "|" + params + "|" + dir + "|" + std::to_string(show));
     return S().shellResult;
@@ -208,7 +208,7 @@ void WaitAndDispatch(std::uint64_t /*until*/) {
   top->form_.Close();
 }
 
-void MessageBox(const std::string& text, const std::string& title) {
+void ShowMessageBox(const std::string& text, const std::string& title) {
   S().log.push_back("message " + text);
   S().messages.push_back(text);
   S().titles.push_back(title);

@@ -326,7 +326,7 @@ bool AssociationExists(const std::string& extension) {
   return app != nullptr;
 }
 
-int ShellExecute(const std::string& file, const std::string& parameters, const std::string& directory,
+int ShellOpen(const std::string& file, const std::string& parameters, const std::string& directory,
                  int /*showCommand: the desktop places the windows it opens*/) {
   const std::string folder = directory.empty() ? std::string() : NativePath(directory);
   const auto folderMissing = [&folder] {

@@ -116,7 +116,7 @@ void GdiCanvas::DrawPicture(const vcl::TPicture& picture, int x, int y, const vc
                   part.Height(), bits.data(), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
-void GdiCanvas::DrawText(const std::string& text, const vcl::TFont& font, const vcl::TRect& r,
+void GdiCanvas::WriteText(const std::string& text, const vcl::TFont& font, const vcl::TRect& r,
                          const vcl::TextFlags& flags) {
   if (text.empty() || IsEmpty(Intersect(r, area_))) return;
   SelectedObject selected(dc_, FontFor(font));

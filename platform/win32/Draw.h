@@ -20,7 +20,7 @@ class GdiCanvas : public vcl::Canvas {
   void FillRect(const vcl::TRect& r, vcl::TColor color) override;
   void Frame3D(const vcl::TRect& r, vcl::TColor topLeft, vcl::TColor bottomRight) override;
   void DrawPicture(const vcl::TPicture& picture, int x, int y, const vcl::TRect& clip) override;
-  void DrawText(const std::string& text, const vcl::TFont& font, const vcl::TRect& r,
+  void WriteText(const std::string& text, const vcl::TFont& font, const vcl::TRect& r,
                 const vcl::TextFlags& flags) override;
 
  private:

@@ -150,7 +150,7 @@ bool native::AssociationExists(const std::string& extension) {
   return true;
 }
 
-int native::ShellExecute(const std::string& file, const std::string& parameters,
+int native::ShellOpen(const std::string& file, const std::string& parameters,
                          const std::string& directory, int showCommand) {
   // A NUL inside a name would hand the shell a shorter, different target.
   if (win32::HasNul(file) || win32::HasNul(parameters) || win32::HasNul(directory))

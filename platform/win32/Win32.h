@@ -4,11 +4,6 @@
 
 #include <windows.h>
 
-// Names of our own interfaces that the Windows headers define as macros for their A/W pairs.
-#undef DrawText
-#undef MessageBox
-#undef ShellExecute
-
 #include <memory>
 #include <string>
 #include <type_traits>

@@ -348,7 +348,7 @@ void WaitAndDispatch(std::uint64_t until) {
 
 // The box's owner is the window that is active on the system, so the box stays above it and
 // it takes no input meanwhile; with none, the box disables every window of the program.
-void MessageBox(const std::string& text, const std::string& title) {
+void ShowMessageBox(const std::string& text, const std::string& title) {
   HWND owner = ::GetActiveWindow();
   win32::ForeignLoop loop;
   ::MessageBoxA(owner, text.c_str(), title.c_str(), MB_OK | (owner ? 0 : MB_TASKMODAL));

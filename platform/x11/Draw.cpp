@@ -59,7 +59,7 @@ void BufferCanvas::DrawPicture(const TPicture& picture, int x, int y, const TRec
             dst.Top);
 }
 
-void BufferCanvas::DrawText(const std::string& text, const TFont& font, const TRect& r,
+void BufferCanvas::WriteText(const std::string& text, const TFont& font, const TRect& r,
                             const TextFlags& flags) {
   const TRect clip = Intersect(r, area_);
   if (IsEmpty(clip) || text.empty()) return;

@@ -21,7 +21,7 @@ class BufferCanvas : public Canvas {
   void FillRect(const TRect& r, TColor color) override;
   void Frame3D(const TRect& r, TColor topLeft, TColor bottomRight) override;
   void DrawPicture(const TPicture& picture, int x, int y, const TRect& clip) override;
-  void DrawText(const std::string& text, const TFont& font, const TRect& r,
+  void WriteText(const std::string& text, const TFont& font, const TRect& r,
                 const TextFlags& flags) override;
 
  private:

@@ -21,7 +21,7 @@ class MessageText : public TControl {
   std::string text;
   TextFlags flags{false, false, TAlignment::taLeftJustify, TTextLayout::tlTop};
   void Paint(Canvas& canvas) override {
-    canvas.DrawText(text, Owner().Font(), BoundsRect(), flags);
+    canvas.WriteText(text, Owner().Font(), BoundsRect(), flags);
   }
 };
 
@@ -60,7 +60,7 @@ MessageForm::MessageForm(const std::string& text, const std::string& title) {
 namespace vcl::backend {
 
 // The box is hidden by its OK button, Enter, Space, Escape or its close box (the form's Close).
-void MessageBox(const std::string& text, const std::string& title) {
+void ShowMessageBox(const std::string& text, const std::string& title) {
   x11::MessageForm box(text, title);
   box.Show();
   Application.RunNested([&box] { return !box.Visible(); });

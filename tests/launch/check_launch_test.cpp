@@ -115,7 +115,7 @@ TEST_F(LaunchServices, CheckTargetDecidesInOrderAndExplainsEveryRefusal) {
 }
 
 TEST_F(LaunchServices, LaunchPausesWithTheBusyCursorBeforeTheShell) {
-  LaunchTarget("E:\\Setup\\setup.exe", "/s /lang=de", "E:\\Setup\\", vcl::SW_SHOWNORMAL);
+  LaunchTarget("E:\\Setup\\setup.exe", "/s /lang=de", "E:\\Setup\\", vcl::ShowNormal);
   const std::vector<std::string> expected = {
       "cursor crHourGlass",
       "sleep 2000",
@@ -127,7 +127,7 @@ TEST_F(LaunchServices, LaunchPausesWithTheBusyCursorBeforeTheShell) {
 }
 
 TEST_F(LaunchServices, EmptyParametersAndFolderReachTheShellAsEmptyTexts) {
-  LaunchTarget("index.htm", "", "", vcl::SW_SHOWNORMAL);
+  LaunchTarget("index.htm", "", "", vcl::ShowNormal);
   ASSERT_EQ(headless::Log().size(), 4u);
   EXPECT_EQ(headless::Log()[2], "shell index.htm|||1");
 }
@@ -153,7 +153,7 @@ TEST_F(LaunchServices, ShellFailureIsReportedBeforeTheCursorReturns) {
     headless::OnMessageBox([&](const std::string&) { cursorDuringBox.push_back(vcl::Screen.Cursor()); });
     headless::ClearLog();
 
-    LaunchTarget("E:\\Handbuch\\index.htm", "", "E:\\Handbuch\\", vcl::SW_SHOWNORMAL);
+    LaunchTarget("E:\\Handbuch\\index.htm", "", "E:\\Handbuch\\", vcl::ShowNormal);
 
     std::vector<std::string> expected = {"cursor crHourGlass", "sleep 2000",
                                          "shell E:\\Handbuch\\index.htm||E:\\Handbuch\\|1"};
@@ -172,7 +172,7 @@ TEST_F(LaunchServices, NoTimerTicksDuringThePauseAndMissedTicksAreNotReplayed) {
   std::vector<std::uint64_t> ticks;
   timer->OnTimer = [&] { ticks.push_back(headless::Now()); };
 
-  LaunchTarget("E:\\Handbuch\\index.htm", "", "", vcl::SW_SHOWNORMAL);
+  LaunchTarget("E:\\Handbuch\\index.htm", "", "", vcl::ShowNormal);
   EXPECT_TRUE(ticks.empty());
   EXPECT_EQ(headless::Now(), 2000u);
 

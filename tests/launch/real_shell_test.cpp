@@ -138,7 +138,7 @@ class ScopedPath {
 };
 
 int Shell(const std::string& file, const std::string& parameters, const std::string& folder) {
-  return platform::native::ShellExecute(file, parameters, folder, 1);
+  return platform::native::ShellOpen(file, parameters, folder, 1);
 }
 
 TEST(RealShell, ProgramStartsDetachedInItsFolderWithItsParametersSplitAsOnWindows) {

@@ -229,7 +229,7 @@ TEST_F(CheckQuotes, TargetCheckAndShell) {
   const authoring::EntryReport* page = EntryOf(missingPage, "main window", "1");
   ASSERT_TRUE(page);
   headless::SetShellResult(2);
-  launch::LaunchTarget(page->target, "", page->folder, vcl::SW_SHOWNORMAL);
+  launch::LaunchTarget(page->target, "", page->folder, vcl::ShowNormal);
   EXPECT_EQ(headless::Messages().back(), page->message);
 }
 

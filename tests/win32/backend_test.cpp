@@ -9,10 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Vcl.h"
-
-// After our headers: the Windows headers define some of their names as macros.
 #include <windows.h>
+
+#include "platform/Vcl.h"
 
 using namespace vcl;
 
@@ -95,7 +94,7 @@ TEST_F(Win32Backend, BorderlessAndDialogWindowsHaveExactlyTheClientSizeAsked) {
 
 TEST_F(Win32Backend, PaintingShowsTheFormColourFramesAndPictures) {
   Recorder f("paint");
-  f.SetColor(RGB(200, 0, 0));
+  f.SetColor(MakeColor(200, 0, 0));
   auto* image = f.Make<TImage>();
   image->SetBounds(10, 10, 2, 2);
   image->Picture().Assign(2, 2, {0, 255, 0, 0, 0, 255, 255, 255, 0, 10, 20, 30});

@@ -15,9 +15,7 @@
 #include "platform/SystemHooks.h"
 #include "tests/support/TempCd.h"
 
-// After our headers: the Windows headers define some of their names as macros.
 #include <windows.h>
-#undef ShellExecute
 
 namespace {
 
@@ -56,7 +54,7 @@ TEST(Win32Shell, AnAssociationIsAKeyNamedLikeTheExtension) {
 
 TEST(Win32Shell, TheShellStartsTheProgramWithItsParametersInTheWorkingFolder) {
   testsupport::TempCd cd;
-  const int result = platform::native::ShellExecute("cmd.exe", "/c echo ran>marker.txt",
+  const int result = platform::native::ShellOpen("cmd.exe", "/c echo ran>marker.txt",
                                                     cd.WinRoot(), SW_HIDE);
   EXPECT_GT(result, 32);
   const auto marker = cd.Root() / "marker.txt";
@@ -73,8 +71,8 @@ TEST(Win32Shell, TheShellStartsTheProgramWithItsParametersInTheWorkingFolder) {
 TEST(Win32Shell, MissingTargetsGiveFileNotFound) {
   testsupport::TempCd cd;
   for (const std::string name : {"missing.exe", "missing.htm", "nofolder\\x.txt"})
-    EXPECT_EQ(platform::native::ShellExecute(cd.WinRoot() + name, "", "", SW_SHOWNORMAL), 2) << name;
-  EXPECT_EQ(platform::native::ShellExecute(std::string("cmd.exe\0x", 9), "", "", SW_HIDE), 2);
+    EXPECT_EQ(platform::native::ShellOpen(cd.WinRoot() + name, "", "", SW_SHOWNORMAL), 2) << name;
+  EXPECT_EQ(platform::native::ShellOpen(std::string("cmd.exe\0x", 9), "", "", SW_HIDE), 2);
 }
 
 TEST(Win32Version, AProgramWithoutVersionResourceHasNone) {
