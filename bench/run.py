@@ -305,34 +305,39 @@ class Bench:
 
     # --- sizes ------------------------------------------------------------------------------
     def sizes(self):
-        stripped = os.path.join(self.out, "start.stripped")
-        subprocess.run(["strip", "-o", stripped, self.start], check=True)
-        self.row("Size, `start` (Linux, stripped)", f"{os.path.getsize(stripped):,} bytes")
+        # The release programs, as they go on a disc (build/<target>/release).
+        linux = os.path.join(self.build, "release", "start")
+        dump = subprocess.run(["objdump", "-p", linux], capture_output=True, text=True,
+                              check=True).stdout
+        needed = [line.split()[1] for line in dump.splitlines() if line.strip().startswith("NEEDED")]
+        self.row("Size, `start` (Linux, release)",
+                 f"{os.path.getsize(linux):,} bytes ({os.path.getsize(self.start):,} as built); "
+                 f"needs {', '.join(needed)}")
         for target, tool in (("win32", "i686-w64-mingw32"), ("win64", "x86_64-w64-mingw32")):
-            exe = os.path.join(self.root, "build", target, "bin", "start.exe")
+            exe = os.path.join(self.root, "build", target, "release", "start.exe")
+            built = os.path.join(self.root, "build", target, "bin", "start.exe")
             if not os.path.exists(exe):
-                self.row(f"Size, `start.exe` ({target})", "not built")
+                self.row(f"Size, `start.exe` ({target}, release)", "not built")
                 if target == "win32":
                     self.missed.append("start.exe (win32) size: not built")
                 continue
-            out = os.path.join(self.out, f"start-{target}.exe")
-            subprocess.run([f"{tool}-strip", "-o", out, exe], check=True)
-            dump = subprocess.run([f"{tool}-objdump", "-p", out], capture_output=True,
+            dump = subprocess.run([f"{tool}-objdump", "-p", exe], capture_output=True,
                                   text=True, check=True).stdout
             dlls = sorted({line.split(":", 1)[1].strip() for line in dump.splitlines()
                            if "DLL Name:" in line})
             foreign = [d for d in dlls if d.lower() not in WINDOWS_DLLS]
-            size = os.path.getsize(out)
-            value = (f"{size:,} bytes stripped ({os.path.getsize(exe):,} as built); "
+            size = os.path.getsize(exe)
+            value = (f"{size:,} bytes ({os.path.getsize(built):,} as built); "
                      f"imports {', '.join(dlls)}")
             if target == "win32":
                 ok = size <= BUDGET_EXE_BYTES and not foreign
-                self.row(f"Size, `start.exe` ({target})", value,
-                         "<= 1 MB, no DLL beyond Windows' own", self.judge("start.exe size", ok))
+                self.row(f"Size, `start.exe` ({target}, release)", value,
+                         "<= 1 MB (goal 600 KB), no DLL beyond Windows' own",
+                         self.judge("start.exe size", ok))
                 if foreign:
                     self.notes.append(f"start.exe (win32) needs {', '.join(foreign)}.")
             else:
-                self.row(f"Size, `start.exe` ({target})", value)
+                self.row(f"Size, `start.exe` ({target}, release)", value)
 
     # --- micro ------------------------------------------------------------------------------
     def micro(self):

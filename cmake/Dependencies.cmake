@@ -17,6 +17,12 @@ if(WIN32)
   target_link_options(cdstart_native_deps INTERFACE -static -static-libgcc -static-libstdc++)
 else()
   find_package(PkgConfig REQUIRED)
+  # The static library, where no other is given: the menu program then runs without the
+  # system's libjpeg, whose version differs between distributions.
+  find_library(CDSTART_JPEG_STATIC NAMES libjpeg.a)
+  if(CDSTART_JPEG_STATIC AND NOT JPEG_LIBRARY_RELEASE MATCHES "\\.a$")
+    set(JPEG_LIBRARY_RELEASE ${CDSTART_JPEG_STATIC} CACHE FILEPATH "libjpeg" FORCE)
+  endif()
   find_package(JPEG REQUIRED)
   target_link_libraries(cdstart_jpeg INTERFACE JPEG::JPEG)
   pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)

@@ -136,7 +136,14 @@ constexpr fs::perms kExecutable = fs::perms::owner_all | fs::perms::group_read |
 
 }  // namespace
 
-NewCd WriteNewCd(const fs::path& dir, const fs::path& programs) {
+std::string CopyProgram(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+  if (!ec) fs::permissions(to, kExecutable, ec);
+  return ec ? "cannot copy " + from.string() + " to " + to.string() + ": " + ec.message() : "";
+}
+
+NewCd WriteNewCd(const fs::path& dir, const std::vector<ReleaseProgram>& programs) {
   NewCd cd;
   std::error_code ec;
   if (fs::exists(dir, ec)) {
@@ -177,15 +184,9 @@ NewCd WriteNewCd(const fs::path& dir, const fs::path& programs) {
   if (!cd.error.empty()) return cd;
   fs::permissions(dir / "autorun", kExecutable, ec);
 
-  for (const char* program : {"start.exe", "start"}) {
-    const fs::path from = programs / program;
-    if (programs.empty() || !fs::is_regular_file(from, ec)) continue;
-    fs::copy_file(from, dir / program, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-      cd.error = "cannot copy " + from.string() + ": " + ec.message();
-      return cd;
-    }
-    fs::permissions(dir / program, kExecutable, ec);
+  for (const ReleaseProgram& program : programs) {
+    cd.error = CopyProgram(program.path, dir / program.name);
+    if (!cd.error.empty()) return cd;
     cd.copied.push_back(program);
   }
   return cd;
@@ -198,22 +199,29 @@ int RunInit(int argc, char** argv) {
     std::fputs("usage: cdstart init DIR\n", stderr);
     return 2;
   }
-  // The programs of this build lie beside the tool.
-  const std::filesystem::path programs =
+  // The programs of the builds are found from the tool's own folder.
+  const std::filesystem::path tool =
       platform::NativePath(config::ExtractFilePath(platform::ParamStr(0)));
-  const authoring::NewCd cd = authoring::WriteNewCd(argv[1], programs);
+  const authoring::NewCd cd =
+      authoring::WriteNewCd(argv[1], authoring::FindReleasePrograms(tool));
   for (const std::string& f : cd.written) std::printf("wrote %s\n", f.c_str());
-  for (const std::string& p : cd.copied) std::printf("copied %s\n", p.c_str());
+  for (const authoring::ReleaseProgram& p : cd.copied) {
+    std::printf("copied %s: the %s build's release program, from %s%s%s\n", p.name.c_str(),
+                p.build.c_str(), p.path.string().c_str(), p.note.empty() ? "" : "; ",
+                p.note.c_str());
+  }
   if (!cd.error.empty()) {
     std::fprintf(stderr, "cdstart init: %s\n", cd.error.c_str());
     return 1;
   }
   if (cd.copied.size() < 2) {
-    std::printf("copy %s into %s before burning the CD\n",
+    std::printf("copy %s into %s before making the disc (scripts/build %s makes it)\n",
                 cd.copied.empty()
                     ? "start.exe (Windows) and start (Linux)"
-                    : (cd.copied[0] == "start" ? "start.exe (Windows)" : "start (Linux)"),
-                argv[1]);
+                    : (cd.copied[0].name == "start" ? "start.exe (Windows)" : "start (Linux)"),
+                argv[1],
+                cd.copied.empty() ? "win32 and linux"
+                                  : (cd.copied[0].name == "start" ? "win32" : "linux"));
   }
   return 0;
 }

@@ -7,16 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "tools/Programs.h"
+
 namespace authoring {
 
 struct NewCd {
   std::vector<std::string> written;  // below the folder, "/" between folders
-  std::vector<std::string> copied;   // the programs found in the programs folder
+  std::vector<ReleaseProgram> copied;  // the menu programs copied onto it
   std::string error;                 // why nothing (or not all) was written
 };
 
-// Writes into `dir`, which must be missing or empty (else nothing is written). The menu
-// programs ("start.exe", "start") are copied from `programs` where they are found there.
-NewCd WriteNewCd(const std::filesystem::path& dir, const std::filesystem::path& programs);
+// Writes into `dir`, which must be missing or empty (else nothing is written), and copies the
+// menu programs given (FindReleasePrograms) to its root.
+NewCd WriteNewCd(const std::filesystem::path& dir, const std::vector<ReleaseProgram>& programs);
+
+// Copies a menu program to `to`, executable for everyone (the disc keeps the bits); "" or why not.
+std::string CopyProgram(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace authoring

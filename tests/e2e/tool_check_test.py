@@ -61,7 +61,9 @@ class CheckTest(unittest.TestCase):
         cd = os.path.join(self.dir, "new")
         result = cdstart("init", cd)
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertIn(b"copied start\n", result.stdout)
+        release = os.path.join(os.path.dirname(os.path.dirname(harness.tool("start"))), "release")
+        self.assertIn(f"copied start: the Linux build's release program, from {release}/start\n",
+                      result.stdout.decode())
         code, report = self.check_json(cd)
         self.assertEqual(report["findings"], [])
         self.assertEqual(code, 0)

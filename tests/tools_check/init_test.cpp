@@ -31,12 +31,78 @@ class NewCd : public ::testing::Test {
   fs::path base;
 };
 
-TEST_F(NewCd, IsACdWithoutFindingsAndTheProgramsBesideTheTool) {
+// The head of a Windows program: the DOS header pointing at a PE header of that machine.
+std::string PeHead(unsigned machine) {
+  std::string head(64, '\0');
+  head[0] = 'M';
+  head[1] = 'Z';
+  head[60] = 64;
+  head += std::string("PE\0\0", 4);
+  head += static_cast<char>(machine & 0xff);
+  head += static_cast<char>(machine >> 8);
+  return head;
+}
+
+TEST_F(NewCd, FindsTheReleaseProgramsOfTheBuildsThe32BitOneFirst) {
+  const std::string win32 = PeHead(0x014c), win64 = PeHead(0x8664);
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // below base, content
+    const char* tool;                                         // the tool's folder
+    std::vector<std::pair<std::string, std::string>> found;  // path below base, build
+  } cases[] = {
+      {"both Windows builds: the 32-bit one",
+       {{"build/win32/release/start.exe", win32}, {"build/win64/release/start.exe", win64},
+        {"build/linux/release/start", "ELF"}, {"build/linux/bin/start", "ELF"}},
+       "build/linux/bin",
+       {{"build/win32/release/start.exe", "32-bit Windows"},
+        {"build/linux/release/start", "Linux"}}},
+      {"the 64-bit one where it is the only one",
+       {{"build/win64/release/start.exe", win64}},
+       "build/linux/bin",
+       {{"build/win64/release/start.exe", "64-bit Windows"}}},
+      {"a start.exe that is no Windows program is passed over",
+       {{"build/win32/release/start.exe", "#!/bin/sh\n"}, {"build/win64/release/start.exe", win64}},
+       "build/linux/bin",
+       {{"build/win64/release/start.exe", "64-bit Windows"}}},
+      {"the tool of the 64-bit build still takes the 32-bit program, and the Linux one",
+       {{"build/win64/release/start.exe", win64}, {"build/win32/release/start.exe", win32},
+        {"build/linux/release/start", "ELF"}},
+       "build/win64/bin",
+       {{"build/win32/release/start.exe", "32-bit Windows"},
+        {"build/linux/release/start", "Linux"}}},
+      {"a folder of programs handed out: the tool's own folder",
+       {{"tools/start.exe", win32}, {"tools/start", "ELF"}},
+       "tools",
+       {{"tools/start.exe", "32-bit Windows"}, {"tools/start", "Linux"}}},
+  };
+  for (const auto& c : cases) {
+    std::error_code ec;
+    fs::remove_all(base, ec);
+    fs::create_directories(base / c.tool);
+    for (const auto& [path, content] : c.files) {
+      fs::create_directories((base / path).parent_path());
+      Touch(base / path, content);
+    }
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const authoring::ReleaseProgram& p : authoring::FindReleasePrograms(base / c.tool)) {
+      found.emplace_back(fs::relative(p.path, base).generic_string(), p.build);
+      EXPECT_EQ(p.note.empty(), p.build == "Linux") << c.what;
+      EXPECT_EQ(p.note == "it runs on every Windows", p.build == "32-bit Windows") << c.what;
+    }
+    EXPECT_EQ(found, c.found) << c.what;
+  }
+}
+
+TEST_F(NewCd, IsACdWithoutFindingsWithTheProgramsCopied) {
   Touch(base / "bin" / "start", "#!/bin/sh\n");
-  Touch(base / "bin" / "start.exe", "MZ");
-  const authoring::NewCd cd = authoring::WriteNewCd(base / "cd", base / "bin");
+  Touch(base / "bin" / "start.exe", PeHead(0x014c));
+  const authoring::NewCd cd =
+      authoring::WriteNewCd(base / "cd", authoring::FindReleasePrograms(base / "bin"));
   ASSERT_EQ(cd.error, "");
-  EXPECT_EQ(cd.copied, (std::vector<std::string>{"start.exe", "start"}));
+  ASSERT_EQ(cd.copied.size(), 2u);
+  EXPECT_EQ(cd.copied[0].name, "start.exe");
+  EXPECT_EQ(cd.copied[1].name, "start");
   for (const char* f : {"start.ini", "Viewer/viewer.ini", "lizenz/lizenz.txt", "autorun.inf",
                         "autorun", "start", "start.exe"}) {
     EXPECT_TRUE(fs::is_regular_file(base / "cd" / f)) << f;
