@@ -142,4 +142,11 @@ std::string GetVersionText() {
   return text;
 }
 
+std::optional<std::string> FindSubMenuFolder(
+    const std::function<bool(const std::string& belowProgramFolder)>& isFile) {
+  for (const char* folder : kSubMenuFolders)
+    if (isFile(std::string(folder) + "\\viewer.ini")) return folder;
+  return std::nullopt;
+}
+
 }  // namespace launch

@@ -5,6 +5,9 @@
 // All texts are Windows-1252 byte strings; every character test compares single bytes.
 #pragma once
 
+#include <array>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace launch {
@@ -36,6 +39,13 @@ LaunchPlan MainWindowRule(const std::string& programFolder, const std::string& p
 // are never parameters. An empty Pfad leaves Datei unchanged, the sub-menu folder unapplied.
 LaunchPlan SubMenuRule(const std::string& programFolder, const std::string& subMenuFolder,
                        const std::string& pfad, const std::string& datei);
+
+// The folders below the program folder that may hold the sub-menu's "viewer.ini", in the order
+// the main window looks for it, and the first of them that holds it by `isFile` (asked for
+// "Viewer\viewer.ini", below the program folder); nothing when none does.
+inline constexpr std::array<const char*, 2> kSubMenuFolders = {"Viewer", "Zusatzsoftware"};
+std::optional<std::string> FindSubMenuFolder(
+    const std::function<bool(const std::string& belowProgramFolder)>& isFile);
 
 // --- target check and launch --------------------------------------------------------------------
 // From the last full stop to the end, as written, unless a backslash or colon follows that full

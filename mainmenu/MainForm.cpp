@@ -348,24 +348,20 @@ void TMain::WndProc(TMessage& message) {
     }
 
     if (BevelExtra2->Visible()) {
-      auto showSubMenu = [this](const char* name) {
+      const std::optional<std::string> subMenuFolder = launch::FindSubMenuFolder(
+          [&](const std::string& file) { return platform::FileExists(programFolder + file); });
+      // A look beyond the first folder hides the frames first.
+      if (subMenuFolder != launch::kSubMenuFolders[0]) HideFrames();
+      if (subMenuFolder) {
         lblInfo->Hide();
-        config::SetSubMenuFolder(name);
+        config::SetSubMenuFolder(*subMenuFolder);
         ViewerForm->ShowModal();
         lblInfo->Show();
-      };
-      if (platform::FileExists(programFolder + "Viewer" + "\\viewer.ini")) {
-        showSubMenu("Viewer");
       } else {
+        ShowMessage(
+            "Die Zusatzsoftware befindet sich weder im Verzeichnis Viewer noch im Verzeichnis "
+            "Zusatzsoftware. Setzten Sie sich bitte mit der Hotline in Verbindung.");
         HideFrames();
-        if (platform::FileExists(programFolder + "Zusatzsoftware" + "\\viewer.ini")) {
-          showSubMenu("Zusatzsoftware");
-        } else {
-          ShowMessage(
-              "Die Zusatzsoftware befindet sich weder im Verzeichnis Viewer noch im Verzeichnis "
-              "Zusatzsoftware. Setzten Sie sich bitte mit der Hotline in Verbindung.");
-          HideFrames();
-        }
       }
       BevelButtonClose->Hide();
       BevelButtonLizenz->Hide();

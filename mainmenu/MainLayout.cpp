@@ -61,41 +61,61 @@ int BandPitch(const std::string& countText) {
   return n ? kFrameHeight.at(*n) : 60;
 }
 
+const std::size_t kHelpLineLength = 49;
+
 std::string EntryHelpLine(const std::string& helpText) {
-  return EscapeAmpersand(helpText.size() >= 50 ? helpText.substr(0, 49) : helpText);
+  return EscapeAmpersand(helpText.substr(0, kHelpLineLength));
 }
+
+ZoneBox SlotBand(const std::string& countText, int slot) {
+  const int pitch = BandPitch(countText);
+  // The rows between two bands belong to neither.
+  return {27, kTop + (slot - 1) * pitch + 1, 270, kTop + slot * pitch - 1};
+}
+
+ZoneBox ZoneBoxOf(Zone zone) {
+  switch (zone) {
+    case Zone::Demo:
+      return {27, 271, 264, 282};
+    case Zone::Viewer:
+      return {27, 285, 282, 300};
+    case Zone::Close:
+      return {503, 285, 581, 301};
+    case Zone::Licence:
+      return {305, 385, 412, 403};
+  }
+  return {};
+}
+
+const Point kRestPoint{560, 40};
 
 HoverResult TrackPointer(const HoverInput& in) {
   HoverResult r;
   const int x = in.X;
   const int y = in.Y;
   const int count = launch::CountNumber(in.CountText);
-  const int pitch = BandPitch(in.CountText);
-  auto inSlot = [&](int k) {
-    return x >= 27 && x <= 270 && y > kTop + (k - 1) * pitch && y < kTop + k * pitch;
-  };
   for (int k = 1; k <= kSlots; ++k) {
     if (k > 1 && count < k) break;
-    if (inSlot(k)) {
+    if (SlotBand(in.CountText, k).Holds(x, y)) {
       r.Slots[k - 1] = FrameState::Shown;
       r.Info = EntryHelpLine(in.HelpTexts[k - 1]);
     } else {
       r.Slots[k - 1] = FrameState::Hidden;
     }
   }
-  auto zone = [&](bool tracked, int x0, int x1, int y0, int y1, FrameState& frame, const char* help) {
+  auto zone = [&](bool tracked, Zone z, FrameState& frame, const char* help) {
     if (!tracked) return;
-    if (x >= x0 && x <= x1 && y >= y0 && y <= y1) {
+    if (ZoneBoxOf(z).Holds(x, y)) {
       frame = FrameState::Shown;
       r.Info = help;
     } else {
       frame = FrameState::Hidden;
     }
   };
-  zone(in.DemoOn, 27, 264, 271, 282, r.Demo, kHelpDemo);
-  zone(in.ViewerOn, 27, 282, 285, 300, r.Viewer, kHelpViewer);
-  zone(true, 503, 581, 285, 301, r.Close, kHelpClose);
-  zone(in.LicenceVisible, 305, 412, 385, 403, r.Licence, kHelpLicence);
+  zone(in.DemoOn, Zone::Demo, r.Demo, kHelpDemo);
+  zone(in.ViewerOn, Zone::Viewer, r.Viewer, kHelpViewer);
+  zone(true, Zone::Close, r.Close, kHelpClose);
+  zone(in.LicenceVisible, Zone::Licence, r.Licence, kHelpLicence);
   return r;
 }
 

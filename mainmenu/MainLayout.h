@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -41,6 +42,28 @@ CaptionBox WrapCaption(int slot, int top, int measuredHeight, int countNumber, i
 // Rows between two slots of the band geometry, by count text.
 int BandPitch(const std::string& countText);
 
+// A place of the window, relative to it.
+struct Point {
+  int X = 0, Y = 0;
+};
+
+// A zone of the window that the pointer tracking tests, its bounds included.
+struct ZoneBox {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  bool Holds(int x, int y) const { return x >= Left && x <= Right && y >= Top && y <= Bottom; }
+  Point Middle() const { return {(Left + Right) / 2, (Top + Bottom) / 2}; }
+};
+
+// The band of slot 1 to 6 for a count text, whether or not the count tracks the slot.
+ZoneBox SlotBand(const std::string& countText, int slot);
+
+// The fixed zones below the entries, each tracked only where it shows.
+enum class Zone { Demo, Viewer, Close, Licence };
+ZoneBox ZoneBoxOf(Zone zone);
+
+// A place of the window outside every zone.
+extern const Point kRestPoint;
+
 enum class FrameState { Untouched, Shown, Hidden };
 
 struct HoverInput {
@@ -63,7 +86,8 @@ struct HoverResult {
 
 HoverResult TrackPointer(const HoverInput& in);
 
-// The help line of an entry: cut to 49 characters when it has 50 or more, then escaped.
+// The help line of an entry: cut to its first kHelpLineLength characters, then escaped.
+extern const std::size_t kHelpLineLength;
 std::string EntryHelpLine(const std::string& helpText);
 
 extern const char* const kHelpDemo;

@@ -13,19 +13,37 @@ int WrapShift(const std::string& countText) { return countText == "5" || countTe
 
 int CaptionTop(int slot) { return 109 + 32 * (slot - 1); }
 
+namespace {
+
+// A zone by the rows and columns around it: the bounds belong to no zone.
+struct Around {
+  int Left, Top, Right, Bottom;
+  bool Holds(int x, int y) const { return Left < x && x < Right && Top < y && y < Bottom; }
+  Point Middle() const { return {(Left + Right) / 2, (Top + Bottom) / 2}; }
+};
+
+Around SlotZone(int slot) {
+  const int top = 100 + 32 * (slot - 1);
+  return {150, top, 380, top + 32};
+}
+constexpr Around kCloseZone{448, 303, 523, 323};
+
+}  // namespace
+
 int SlotAt(int x, int y) {
-  if (!(150 < x && x < 380)) return 0;
-  for (int k = 1; k <= kSlots; ++k) {
-    const int top = 100 + 32 * (k - 1);
-    if (top < y && y < top + 32) return k;
-  }
+  for (int k = 1; k <= kSlots; ++k)
+    if (SlotZone(k).Holds(x, y)) return k;
   return 0;
 }
 
-bool InCloseZone(int x, int y) { return 448 < x && x < 523 && 303 < y && y < 323; }
+bool InCloseZone(int x, int y) { return kCloseZone.Holds(x, y); }
 
-std::string HelpLine(const std::string& helpText) {
-  return helpText.size() > 40 ? helpText.substr(0, 40) : helpText;
-}
+Point SlotPoint(int slot) { return SlotZone(slot).Middle(); }
+Point ClosePoint() { return kCloseZone.Middle(); }
+const Point kRestPoint{40, 40};
+
+const std::size_t kHelpLineLength = 40;
+
+std::string HelpLine(const std::string& helpText) { return helpText.substr(0, kHelpLineLength); }
 
 }  // namespace submenu

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 namespace submenu {
@@ -23,7 +24,17 @@ enum class Zone { None, Slot1, Slot2, Slot3, Slot4, Slot5, Slot6, Close };
 int SlotAt(int x, int y);
 bool InCloseZone(int x, int y);
 
-// The help line of an entry: cut to its first 40 characters, not escaped.
+// A place of the window, relative to it.
+struct Point {
+  int X = 0, Y = 0;
+};
+// The middle of slot 1 to 6's zone, of the close zone, and a place outside every zone.
+Point SlotPoint(int slot);
+Point ClosePoint();
+extern const Point kRestPoint;
+
+// The help line of an entry: cut to its first kHelpLineLength characters, not escaped.
+extern const std::size_t kHelpLineLength;
 std::string HelpLine(const std::string& helpText);
 
 extern const char* const kHelpClose;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -18,6 +19,7 @@
 
 #include "config/Settings.h"
 #include "config/StartupPaths.h"
+#include "launch/NeedfulThings.h"
 #include "launch/Val.h"
 #include "mainmenu/MainForm.h"
 #include "mainmenu/MainLayout.h"
@@ -26,6 +28,7 @@
 #include "platform/SystemHooks.h"
 #include "platform/Vcl.h"
 #include "platform/common/Codepage.h"
+#include "submenu/SubMenuLayout.h"
 #include "submenu/Viewer.h"
 #include "sysinfo/About.h"
 #include "tools/Text.h"
@@ -33,10 +36,6 @@
 #include "tools/Png.h"
 
 namespace {
-
-// Where the pointer rests when no entry is asked for: inside the window, outside every zone.
-constexpr vcl::TPoint kMainRest{560, 40};
-constexpr vcl::TPoint kViewerRest{40, 40};
 
 // Ticks that may find the pointer moved (on a display someone uses) before giving up.
 constexpr int kTickAttempts = 5;
@@ -75,6 +74,11 @@ struct HoverSpot {
   std::string error;
 };
 
+template <class Point>
+vcl::TPoint At(Point p) {
+  return {p.X, p.Y};
+}
+
 HoverSpot MainSpot(const std::string& hover) {
   const config::MainSettings& s = config::TheMainSettings();
   if (hover.size() == 1 && hover[0] >= '1' && hover[0] <= '6') {
@@ -84,25 +88,24 @@ HoverSpot MainSpot(const std::string& hover) {
               nullptr,
               "entry " + hover + " does not react to the pointer with Anzahl=\"" + s.Anzahl + "\""};
     }
-    const int pitch = mainmenu::BandPitch(s.Anzahl);
-    return {{148, 90 + (n - 1) * pitch + pitch / 2}, Main->SlotFrame(n - 1), {}};
+    return {At(mainmenu::SlotBand(s.Anzahl, n).Middle()), Main->SlotFrame(n - 1), {}};
   }
   if (hover == "demo") {
     if (s.DemoSwitch != "on") return {{}, nullptr, "the demo entry is hidden: Demo is not \"on\""};
-    return {{145, 276}, Main->BevelExtra1, {}};
+    return {At(ZoneBoxOf(mainmenu::Zone::Demo).Middle()), Main->BevelExtra1, {}};
   }
   if (hover == "viewer") {
     if (s.ViewerSwitch != "on")
       return {{}, nullptr, "the entry \"Zusatzsoftware\" is hidden: Viewer is not \"on\""};
-    return {{150, 292}, Main->BevelExtra2, {}};
+    return {At(ZoneBoxOf(mainmenu::Zone::Viewer).Middle()), Main->BevelExtra2, {}};
   }
   if (hover == "licence") {
     if (!Main->lblLizenz->Visible())
       return {{}, nullptr, "the licence link is hidden: the CD has no lizenz\\lizenz.txt"};
-    return {{358, 394}, Main->BevelButtonLizenz, {}};
+    return {At(ZoneBoxOf(mainmenu::Zone::Licence).Middle()), Main->BevelButtonLizenz, {}};
   }
   // "close": the arguments allow no other name.
-  return {{540, 292}, Main->BevelButtonClose, {}};
+  return {At(ZoneBoxOf(mainmenu::Zone::Close).Middle()), Main->BevelButtonClose, {}};
 }
 
 HoverSpot ViewerSpot(const std::string& hover) {
@@ -115,10 +118,10 @@ HoverSpot ViewerSpot(const std::string& hover) {
               "sub-menu entry " + hover + " does not react to the pointer with Anzahl=\"" +
                   s.Anzahl + "\""};
     }
-    return {{265, 116 + 32 * (n - 1)}, ViewerForm->BevelButton[n - 1], {}};
+    return {At(submenu::SlotPoint(n)), ViewerForm->BevelButton[n - 1], {}};
   }
   // "close": the arguments allow no other name.
-  return {{485, 313}, ViewerForm->BevelButtonClose, {}};
+  return {At(submenu::ClosePoint()), ViewerForm->BevelButtonClose, {}};
 }
 
 // One tick of the window's pointer tracking with the pointer at `at` of the window: the
@@ -179,14 +182,13 @@ int Render(const Options& o, const std::vector<std::string>& boxes) {
   vcl::TForm* form = Main.get();
   if (o.subMenu) {
     const std::string programFolder = config::ProgramFolder();
-    if (platform::FileExists(programFolder + "Viewer" + "\\viewer.ini")) {
-      config::SetSubMenuFolder("Viewer");
-    } else if (platform::FileExists(programFolder + "Zusatzsoftware" + "\\viewer.ini")) {
-      config::SetSubMenuFolder("Zusatzsoftware");
-    } else {
+    const std::optional<std::string> folder = launch::FindSubMenuFolder(
+        [&](const std::string& file) { return platform::FileExists(programFolder + file); });
+    if (!folder) {
       return Fail(
           "the CD has no sub-menu: neither Viewer\\viewer.ini nor Zusatzsoftware\\viewer.ini");
     }
+    config::SetSubMenuFolder(*folder);
     // What showing the window does: it activates it.
     ViewerForm->FormActivate();
     form = ViewerForm.get();
@@ -195,11 +197,12 @@ int Render(const Options& o, const std::vector<std::string>& boxes) {
   bool ticked;
   if (o.subMenu) {
     const HoverSpot spot =
-        o.hover.empty() ? HoverSpot{kViewerRest, nullptr, {}} : ViewerSpot(o.hover);
+        o.hover.empty() ? HoverSpot{At(submenu::kRestPoint), nullptr, {}} : ViewerSpot(o.hover);
     if (!spot.error.empty()) return Fail(spot.error);
     ticked = TickAt(*ViewerForm, spot.at, spot.frame);
   } else {
-    const HoverSpot spot = o.hover.empty() ? HoverSpot{kMainRest, nullptr, {}} : MainSpot(o.hover);
+    const HoverSpot spot =
+        o.hover.empty() ? HoverSpot{At(mainmenu::kRestPoint), nullptr, {}} : MainSpot(o.hover);
     if (!spot.error.empty()) return Fail(spot.error);
     ticked = TickAt(*Main, spot.at, spot.frame);
   }

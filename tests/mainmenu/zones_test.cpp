@@ -99,6 +99,25 @@ TEST(MainHover, ZoneBordersAreInclusiveAndRowsBetweenSlotsBelongToNone) {
   }
 }
 
+// The points the author's preview hovers: each raises its own frame and no other.
+TEST(MainHover, EachZonesMiddleRaisesItsFrameAloneAndTheRestPointNone) {
+  const struct {
+    Zone zone;
+    const char* want;
+  } zones[] = {{Zone::Demo, "d"}, {Zone::Viewer, "v"}, {Zone::Close, "c"}, {Zone::Licence, "l"}};
+  for (const auto& c : zones) {
+    const Point p = ZoneBoxOf(c.zone).Middle();
+    EXPECT_EQ(Shown(TrackPointer(At(p.X, p.Y))), c.want) << c.want;
+  }
+  for (const char* count : {"1", "2", "3", "4", "5", "6"}) {
+    for (int k = 1; k <= count[0] - '0'; ++k) {
+      const Point p = SlotBand(count, k).Middle();
+      EXPECT_EQ(Shown(TrackPointer(At(p.X, p.Y, count))), std::to_string(k)) << count << "/" << k;
+    }
+  }
+  EXPECT_EQ(Shown(TrackPointer(At(kRestPoint.X, kRestPoint.Y))), "");
+}
+
 TEST(MainHover, HelpLineComesFromTheLastZoneInOrderAndUntrackedSlotsStayUntouched) {
   HoverResult overlap = TrackPointer(At(100, 275, "7"));
   EXPECT_EQ(overlap.Info, "Demosoftware") << "the demo zone comes after the entries";

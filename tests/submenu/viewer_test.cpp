@@ -29,6 +29,21 @@ TEST(SubMenuZones, StrictBoundsAndRowsOfNoSlot) {
   EXPECT_EQ(submenu::HelpLine(std::string(41, 'h')), std::string(40, 'h'));
 }
 
+// The points the author's preview hovers lie each in its own zone alone.
+TEST(SubMenuZones, EachZonesPointLiesInItAlone) {
+  for (int k = 1; k <= submenu::kSlots; ++k) {
+    const submenu::Point p = submenu::SlotPoint(k);
+    EXPECT_EQ(submenu::SlotAt(p.X, p.Y), k);
+    EXPECT_FALSE(submenu::InCloseZone(p.X, p.Y)) << k;
+  }
+  const submenu::Point close = submenu::ClosePoint();
+  EXPECT_TRUE(submenu::InCloseZone(close.X, close.Y));
+  EXPECT_EQ(submenu::SlotAt(close.X, close.Y), 0);
+  const submenu::Point rest = submenu::kRestPoint;
+  EXPECT_FALSE(submenu::InCloseZone(rest.X, rest.Y));
+  EXPECT_EQ(submenu::SlotAt(rest.X, rest.Y), 0);
+}
+
 namespace {
 
 class SubMenu : public testsupport::ProgramTest {

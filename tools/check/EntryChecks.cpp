@@ -22,10 +22,6 @@ std::vector<std::size_t> MnemonicMarkers(const std::string& shown) {
 
 }  // namespace
 
-bool IsExactCount(const std::string& count) {
-  return count.size() == 1 && count[0] >= '1' && count[0] <= '6';
-}
-
 std::vector<std::string> EntrySections(const std::vector<config::SettingRead>& reads) {
   std::vector<std::string> sections;
   for (const config::SettingRead& r : reads)

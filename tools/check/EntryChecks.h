@@ -12,8 +12,6 @@
 
 namespace authoring {
 
-bool IsExactCount(const std::string& count);
-
 // The six entry sections ("BUTTON1", "ButtON2", ...) as the reader asks for them.
 std::vector<std::string> EntrySections(const std::vector<config::SettingRead>& reads);
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "config/Settings.h"
 #include "launch/Val.h"
@@ -17,7 +18,6 @@ constexpr std::array<const char*, 5> kBrands = {"quarel", "meldor", "povane", "z
 constexpr std::array<const char*, 9> kMeantAsOn = {"on", "yes", "ja", "true", "1",
                                                    "an", "ein", "y",  "j"};
 
-constexpr int kMainHelpLength = 49;
 
 // A switch value other than "on" that its author most likely meant as "on".
 bool MeantAsOn(const std::string& value) {
@@ -26,7 +26,13 @@ bool MeantAsOn(const std::string& value) {
                                       [&](const char* m) { return lower == m; });
 }
 
-std::string Rows(int first, int last) { return std::to_string(first) + "-" + std::to_string(last); }
+std::string Rows(const mainmenu::ZoneBox& box) {
+  return std::to_string(box.Top) + "-" + std::to_string(box.Bottom);
+}
+
+bool Overlap(const mainmenu::ZoneBox& a, const mainmenu::ZoneBox& b) {
+  return a.Left <= b.Right && b.Left <= a.Right && a.Top <= b.Bottom && b.Top <= a.Bottom;
+}
 
 void CheckBack(CheckRun& run, const LoadedIni& ini, const config::MainSettings& s) {
   const int line = ini.layout.LineOf("BACK", "back");
@@ -113,10 +119,11 @@ void CheckSwitch(CheckRun& run, const LoadedIni& ini, const char* section, const
 }
 
 void CheckMainCount(CheckRun& run, const LoadedIni& ini, const config::MainSettings& s) {
-  if (IsExactCount(s.Anzahl)) return;
+  if (mainmenu::ExactCount(s.Anzahl)) return;
   const int v = launch::CountNumber(s.Anzahl);
-  const int tracked = std::clamp(v, 1, 6);
+  const int tracked = std::clamp(v, 1, mainmenu::kSlots);
   const IniKey* key = ini.layout.Key("BUTTONS", "Anzahl");
+  const auto band = [&s](int k) { return mainmenu::SlotBand(s.Anzahl, k); };
   std::string message =
       key ? "Anzahl=" + Quoted(s.Anzahl) + " is not one of \"1\" to \"6\""
           : "[BUTTONS] Anzahl is missing, which is not one of \"1\" to \"6\" either";
@@ -124,21 +131,27 @@ void CheckMainCount(CheckRun& run, const LoadedIni& ini, const config::MainSetti
       ": all six slots stay at their design places, 30 pixels apart, with their captions shown";
   if (tracked == 1) {
     message += "; the number it starts with, " + std::to_string(v) +
-               ", makes only entry 1 react to the pointer (rows 91-149)";
+               ", makes only entry 1 react to the pointer (rows " + Rows(band(1)) + ")";
   } else {
     message += "; the number it starts with, " + std::to_string(v) + ", makes entries 1 to " +
-               std::to_string(tracked) + " react to the pointer in bands 60 pixels high (rows";
+               std::to_string(tracked) + " react to the pointer in bands " +
+               std::to_string(mainmenu::BandPitch(s.Anzahl)) + " pixels high (rows";
     for (int k = 1; k <= tracked; ++k)
-      message += std::string(k > 1 ? "," : "") + " " + Rows(31 + 60 * k, 89 + 60 * k);
+      message += std::string(k > 1 ? "," : "") + " " + Rows(band(k));
     message += "), which do not match the captions";
   }
-  const bool demo = s.DemoSwitch == "on";
-  const bool viewer = s.ViewerSwitch == "on";
-  if (tracked >= 4 && (demo || viewer)) {
-    message += "; entry 4's band (rows 271-329) covers the entry " +
+  // The first tracked band that reaches into a shown zone below the entries.
+  for (int k = 1; k <= tracked; ++k) {
+    const bool demo = s.DemoSwitch == "on" && Overlap(band(k), ZoneBoxOf(mainmenu::Zone::Demo));
+    const bool viewer =
+        s.ViewerSwitch == "on" && Overlap(band(k), ZoneBoxOf(mainmenu::Zone::Viewer));
+    if (!demo && !viewer) continue;
+    const std::string entry = "entry " + std::to_string(k);
+    message += "; " + entry + "'s band (rows " + Rows(band(k)) + ") covers the entry " +
                std::string(demo ? "\"Demo-Versionen\"" : "") +
                (demo && viewer ? " and the entry " : "") + (viewer ? "\"Zusatzsoftware\"" : "") +
-               ", so one place raises two frames and a click there opens entry 4";
+               ", so one place raises two frames and a click there opens " + entry;
+    break;
   }
   run.Add(ini.file, key ? key->line : ini.layout.LineOf("BUTTONS", "Anzahl"), Severity::Warning,
           message);
@@ -175,21 +188,21 @@ void CheckDemo(CheckRun& run, const LoadedIni& ini, const config::MainSettings& 
 }
 
 void CheckSubMenuSwitch(CheckRun& run, const LoadedIni& ini, const config::MainSettings& s) {
-  const DiscEntry viewer = run.cd.Find("Viewer\\viewer.ini");
-  const DiscEntry zusatz = run.cd.Find("Zusatzsoftware\\viewer.ini");
-  const bool hasViewer = viewer.kind == DiscEntry::Kind::File;
-  const bool hasZusatz = zusatz.kind == DiscEntry::Kind::File;
+  const auto fileIn = [](const std::string& folder) { return folder + "\\viewer.ini"; };
+  const auto isFile = [&run](const std::string& path) { return run.cd.IsFile(path); };
+  const std::optional<std::string> folder = launch::FindSubMenuFolder(isFile);
+  const DiscEntry file = folder ? run.cd.Find(fileIn(*folder)) : DiscEntry{};
   const int line = ini.layout.LineOf("VIEWER", "Viewer");
   if (s.ViewerSwitch != "on") {
-    if ((hasViewer || hasZusatz) && !MeantAsOn(s.ViewerSwitch)) {
+    if (folder && !MeantAsOn(s.ViewerSwitch)) {
       run.Add(ini.file, line, Severity::Note,
-              "the CD has " + (hasViewer ? viewer : zusatz).onDisc +
+              "the CD has " + file.onDisc +
                   ", but Viewer is not \"on\": the entry \"Zusatzsoftware\" is hidden");
     }
     return;
   }
   EntryReport r = Launching("main window", "sub-menu", ini.file, line, "Zusatzsoftware", {});
-  if (!hasViewer && !hasZusatz) {
+  if (!folder) {
     r.answer = "refuses: neither Viewer\\viewer.ini nor Zusatzsoftware\\viewer.ini is on the CD";
     r.message = kViewerMissingText;
     run.Add(ini.file, line, Severity::Error,
@@ -199,16 +212,20 @@ void CheckSubMenuSwitch(CheckRun& run, const LoadedIni& ini, const config::MainS
     run.report.entries.push_back(std::move(r));
     return;
   }
-  const std::string folder = hasViewer ? "Viewer" : "Zusatzsoftware";
-  r.target = std::string(kShownProgramFolder) + folder + "\\viewer.ini";
-  r.answer = "opens the sub-menu of " + folder + "\\viewer.ini";
+  r.target = std::string(kShownProgramFolder) + fileIn(*folder);
+  r.answer = "opens the sub-menu of " + fileIn(*folder);
   run.report.entries.push_back(std::move(r));
-  if (hasViewer && hasZusatz) {
-    run.Add(ShownPath(zusatz.onDisc), 0, Severity::Note,
-            "never read: the sub-menu comes from " + viewer.onDisc +
-                ", which the menu looks for first");
+  // The folders the menu would look in after the one it finds.
+  bool after = false;
+  for (const char* later : launch::kSubMenuFolders) {
+    if (after && isFile(fileIn(later))) {
+      run.Add(ShownPath(run.cd.Find(fileIn(later)).onDisc), 0, Severity::Note,
+              "never read: the sub-menu comes from " + file.onDisc +
+                  ", which the menu looks for first");
+    }
+    after = after || *folder == later;
   }
-  CheckSubMenu(run, folder, hasViewer ? viewer : zusatz);
+  CheckSubMenu(run, *folder, file);
 }
 
 void CheckLicence(CheckRun& run) {
@@ -252,7 +269,7 @@ void CheckMainWindow(CheckRun& run, const LoadedIni& ini) {
 
   CheckMainCount(run, ini, s);
   const std::vector<std::string> sections = EntrySections(reads);
-  const int shown = IsExactCount(s.Anzahl) ? s.Anzahl[0] - '0' : 6;
+  const int shown = mainmenu::ExactCount(s.Anzahl).value_or(mainmenu::kSlots);
   const int tracked = std::clamp(launch::CountNumber(s.Anzahl), 1, 6);
   for (int i = 1; i <= 6; ++i) {
     const config::MenuEntrySettings& e = s.Entries[i - 1];
@@ -260,11 +277,12 @@ void CheckMainWindow(CheckRun& run, const LoadedIni& ini) {
     if (!CheckCounted(run, ini, i, section, e, s.Anzahl, shown, tracked)) continue;
     CheckMnemonics(run, ini.file, L.LineOf(section, "Name"), "Name", e.Name,
                    mainmenu::EscapeAmpersand(e.Name), true);
-    if (e.Hilfstext.size() > static_cast<std::size_t>(kMainHelpLength)) {
+    if (e.Hilfstext.size() > mainmenu::kHelpLineLength) {
       run.Add(ini.file, L.LineOf(section, "Hilfstext"), Severity::Warning,
               "Hilfstext has " + std::to_string(e.Hilfstext.size()) +
-                  " characters; the main window shows only the first 49: " +
-                  Quoted(e.Hilfstext.substr(0, kMainHelpLength)));
+                  " characters; the main window shows only the first " +
+                  std::to_string(mainmenu::kHelpLineLength) + ": " +
+                  Quoted(e.Hilfstext.substr(0, mainmenu::kHelpLineLength)));
     }
     CheckMnemonics(run, ini.file, L.LineOf(section, "Hilfstext"), "Hilfstext", e.Hilfstext,
                    mainmenu::EntryHelpLine(e.Hilfstext), true);

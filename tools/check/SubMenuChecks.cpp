@@ -2,17 +2,12 @@
 
 #include "config/Settings.h"
 #include "launch/Val.h"
+#include "mainmenu/MainLayout.h"
 #include "submenu/SubMenuLayout.h"
 #include "tools/check/EntryChecks.h"
 #include "tools/check/MenuChecks.h"
 
 namespace authoring {
-namespace {
-
-constexpr int kSubMenuHelpLength = 40;
-
-}  // namespace
-
 void CheckSubMenu(CheckRun& run, const std::string& folder, const DiscEntry& file) {
   const std::optional<LoadedIni> loaded = LoadIni(run, file, folder + "\\viewer.ini");
   if (!loaded) return;
@@ -27,7 +22,7 @@ void CheckSubMenu(CheckRun& run, const std::string& folder, const DiscEntry& fil
   const int shown = submenu::ShownSlots(s.Anzahl);
   const int v = launch::CountNumber(s.Anzahl);
   const int tracked = std::clamp(v, 1, 6);
-  if (!IsExactCount(s.Anzahl)) {
+  if (!mainmenu::ExactCount(s.Anzahl)) {
     const IniKey* key = L.Key("BUTTONS", "Anzahl");
     std::string message =
         key ? "Anzahl=" + Quoted(s.Anzahl) + " is not one of \"1\" to \"6\""
@@ -46,11 +41,12 @@ void CheckSubMenu(CheckRun& run, const std::string& folder, const DiscEntry& fil
     const std::string& section = sections[i - 1];
     if (!CheckCounted(run, ini, i, section, e, s.Anzahl, shown, tracked)) continue;
     CheckMnemonics(run, ini.file, L.LineOf(section, "Name"), "Name", e.Name, e.Name, false);
-    if (e.Hilfstext.size() > static_cast<std::size_t>(kSubMenuHelpLength)) {
+    if (e.Hilfstext.size() > submenu::kHelpLineLength) {
       run.Add(ini.file, L.LineOf(section, "Hilfstext"), Severity::Warning,
               "Hilfstext has " + std::to_string(e.Hilfstext.size()) +
-                  " characters; the sub-menu shows only the first 40: " +
-                  Quoted(e.Hilfstext.substr(0, kSubMenuHelpLength)));
+                  " characters; the sub-menu shows only the first " +
+                  std::to_string(submenu::kHelpLineLength) + ": " +
+                  Quoted(e.Hilfstext.substr(0, submenu::kHelpLineLength)));
     }
     CheckMnemonics(run, ini.file, L.LineOf(section, "Hilfstext"), "Hilfstext", e.Hilfstext,
                    submenu::HelpLine(e.Hilfstext), false);
