@@ -1,5 +1,7 @@
 #include "submenu/SubMenuLayout.h"
 
+#include "launch/Val.h"
+
 namespace submenu {
 
 const char* const kHelpClose = "Installationen beenden";
@@ -45,5 +47,25 @@ const Point kRestPoint{40, 40};
 const std::size_t kHelpLineLength = 40;
 
 std::string HelpLine(const std::string& helpText) { return helpText.substr(0, kHelpLineLength); }
+
+HoverResult TrackPointer(const HoverInput& in) {
+  HoverResult r;
+  const int count = launch::CountNumber(in.CountText);
+  const int under = SlotAt(in.X, in.Y);
+  for (int k = 1; k <= kSlots; ++k) {
+    if (k > 1 && count < k) break;
+    if (under == k) {
+      r.Slots[k - 1] = FrameState::Shown;
+      r.Info = HelpLine(in.HelpTexts[k - 1]);
+    } else {
+      r.Slots[k - 1] = FrameState::Hidden;
+    }
+  }
+  if (InCloseZone(in.X, in.Y)) {
+    r.Close = FrameState::Shown;
+    r.Info = kHelpClose;
+  }
+  return r;
+}
 
 }  // namespace submenu

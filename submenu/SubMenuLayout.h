@@ -1,5 +1,6 @@
 // The sub-menu's geometry as plain functions: which slots an entry count hides, where a
-// caption goes after the wrap rule, and which fixed zone lies under the pointer.
+// caption goes after the wrap rule, which fixed zone lies under the pointer and what a tick of
+// the pointer tracking shows. The window (Viewer) only applies these results to its controls.
 #pragma once
 
 #include <array>
@@ -36,6 +37,23 @@ extern const Point kRestPoint;
 // The help line of an entry: cut to its first kHelpLineLength characters, not escaped.
 extern const std::size_t kHelpLineLength;
 std::string HelpLine(const std::string& helpText);
+
+// --- hover ---------------------------------------------------------------------------------
+enum class FrameState { Untouched, Shown, Hidden };
+
+struct HoverInput {
+  int X = 0, Y = 0;  // pointer relative to the window
+  std::string CountText;
+  std::array<std::string, kSlots> HelpTexts;
+};
+
+struct HoverResult {
+  std::array<FrameState, kSlots> Slots{};  // Untouched beyond the slots the count tracks
+  FrameState Close = FrameState::Hidden;
+  std::string Info;  // the help line as shown
+};
+
+HoverResult TrackPointer(const HoverInput& in);
 
 extern const char* const kHelpClose;
 

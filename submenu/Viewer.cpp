@@ -4,7 +4,6 @@
 #include "config/Settings.h"
 #include "config/StartupPaths.h"
 #include "launch/NeedfulThings.h"
-#include "launch/Val.h"
 #include "submenu/SubMenuLayout.h"
 
 using namespace vcl;
@@ -35,6 +34,11 @@ TLabel* MakeDebugLine(TForm& form, int left, int top, TColor color) {
   l->SetWordWrap(true);
   l->SetBounds(left, top, 3, 16);
   return l;
+}
+
+void SetShown(TControl* c, submenu::FrameState s) {
+  if (s == submenu::FrameState::Shown) c->Show();
+  if (s == submenu::FrameState::Hidden) c->Hide();
 }
 
 }  // namespace
@@ -128,25 +132,16 @@ void TViewerForm::Timer1Timer() {
   lblX->SetCaption("X = " + std::to_string(x));
   lblY->SetCaption("Y = " + std::to_string(y));
   const config::SubMenuSettings& s = config::TheSubMenuSettings();
-  const int count = launch::CountNumber(s.Anzahl);
-  std::string info;
-  const int under = submenu::SlotAt(x, y);
-  for (int k = 1; k <= 6; ++k) {
-    if (k > 1 && count < k) break;
-    if (under == k) {
-      BevelButton[k - 1]->Show();
-      info = submenu::HelpLine(s.Entries[k - 1].Hilfstext);
-    } else {
-      BevelButton[k - 1]->Hide();
-    }
-  }
-  if (submenu::InCloseZone(x, y)) {
-    BevelButtonClose->Show();
-    info = submenu::kHelpClose;
-  } else {
-    BevelButtonClose->Hide();
-  }
-  lblInfo->SetCaption(info);
+  submenu::HoverInput in;
+  in.X = x;
+  in.Y = y;
+  in.CountText = s.Anzahl;
+  for (int i = 0; i < 6; ++i) in.HelpTexts[i] = s.Entries[i].Hilfstext;
+  const submenu::HoverResult r = submenu::TrackPointer(in);
+
+  for (int i = 0; i < 6; ++i) SetShown(BevelButton[i], r.Slots[i]);
+  SetShown(BevelButtonClose, r.Close);
+  lblInfo->SetCaption(r.Info);
 }
 
 void TViewerForm::WndProc(TMessage& message) {
