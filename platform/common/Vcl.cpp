@@ -436,7 +436,14 @@ void TForm::PlaceForShowing() {
   } else if (position_ != TPosition::poDesigned && !placed_) {
     left_ = (Screen.Width() - clientWidth_) / 2;
     top_ = (Screen.Height() - clientHeight_) / 2;
+  } else {
+    placed_ = true;
+    return;
   }
+  // On a screen smaller than the window the centre would put its top-left corner, and with it
+  // the caption and the first entries, out of reach; the overflow goes right and down instead.
+  left_ = std::max(0, left_);
+  top_ = std::max(0, top_);
   placed_ = true;
 }
 

@@ -163,3 +163,27 @@ TEST(TextLayout, MarksTheMnemonicCharacterOnItsLine) {
   EXPECT_EQ(lines[2].Text, "x");
   EXPECT_EQ(lines[2].Underline, 0);
 }
+
+TEST_F(Framework, CentredWindowsKeepTheirTopLeftCornerOnTheScreen) {
+  struct Case {
+    int screenWidth, screenHeight, wantLeft, wantTop;
+  } cases[] = {{320, 200, 0, 0}, {640, 480, 27, 29}, {585, 200, 0, 0}, {1024, 768, 219, 173}};
+  for (const Case& c : cases) {
+    headless::SetScreenSize(c.screenWidth, c.screenHeight);
+    std::unique_ptr<Recorder> main, dialog;
+    Application.CreateForm(main);
+    main->SetClientWidth(585);
+    main->SetClientHeight(422);
+    main->Show();
+    EXPECT_EQ(headless::WindowBounds(*main).Left, c.wantLeft) << c.screenWidth;
+    EXPECT_EQ(headless::WindowBounds(*main).Top, c.wantTop) << c.screenWidth;
+    // A dialog centred on the main window, larger than it, at the screen's corner.
+    Application.CreateForm(dialog);
+    dialog->SetClientWidth(700);
+    dialog->SetClientHeight(500);
+    dialog->SetPosition(TPosition::poMainFormCenter);
+    dialog->Show();
+    EXPECT_GE(headless::WindowBounds(*dialog).Left, 0) << c.screenWidth;
+    EXPECT_GE(headless::WindowBounds(*dialog).Top, 0) << c.screenWidth;
+  }
+}
