@@ -10,7 +10,9 @@
 #include <gio/gio.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "platform/System.h"
 #include "platform/SystemHooks.h"
@@ -55,6 +58,9 @@ struct Gio {
   decltype(&g_file_query_default_handler) file_query_default_handler;
   decltype(&g_content_type_guess) content_type_guess;
   decltype(&g_content_type_is_unknown) content_type_is_unknown;
+  decltype(&g_app_launch_context_new) app_launch_context_new;
+  decltype(&g_app_launch_context_setenv) app_launch_context_setenv;
+  decltype(&g_app_launch_context_unsetenv) app_launch_context_unsetenv;
 };
 
 const Gio* LoadGio() {
@@ -79,6 +85,9 @@ const Gio* LoadGio() {
     bind(g.file_query_default_handler, "g_file_query_default_handler");
     bind(g.content_type_guess, "g_content_type_guess");
     bind(g.content_type_is_unknown, "g_content_type_is_unknown");
+    bind(g.app_launch_context_new, "g_app_launch_context_new");
+    bind(g.app_launch_context_setenv, "g_app_launch_context_setenv");
+    bind(g.app_launch_context_unsetenv, "g_app_launch_context_unsetenv");
     return found ? &g : nullptr;
   }();
   return gio;
@@ -173,10 +182,20 @@ std::string UriScheme(const std::string& file) {
   return scheme.get();
 }
 
+// Launched from the current folder (see CurrentFolderScope), with PWD naming it.
 bool LaunchApp(GAppInfo* app, GList* files, GList* uris) {
+  const Gio* gio = LoadGio();
+  GObjectPtr<GAppLaunchContext> context(gio->app_launch_context_new());
+  std::error_code failed;
+  const std::string here = std::filesystem::current_path(failed).string();
+  if (failed) {
+    gio->app_launch_context_unsetenv(context.get(), "PWD");
+  } else {
+    gio->app_launch_context_setenv(context.get(), "PWD", here.c_str());
+  }
   GError* raw = nullptr;
-  const bool ok = files ? LoadGio()->app_info_launch(app, files, nullptr, &raw)
-                        : LoadGio()->app_info_launch_uris(app, uris, nullptr, &raw);
+  const bool ok = files ? gio->app_info_launch(app, files, context.get(), &raw)
+                        : gio->app_info_launch_uris(app, uris, context.get(), &raw);
   GErrorPtr error(raw);
   return ok;
 }
@@ -204,15 +223,53 @@ int OpenDocument(const std::string& path, const std::string& folder) {
   return LaunchApp(app.get(), &files, nullptr) ? kSuccess : kNoAssociation;
 }
 
+// The environment of a program started in `folder`: the menu's own, with PWD naming the
+// folder the program really starts in (the menu's PWD names the folder the menu was started
+// in, and a shell script trusts PWD over its real folder).
+std::vector<std::string> ChildEnvironment(const std::string& folder) {
+  std::vector<std::string> result;
+  for (char** e = environ; e && *e; ++e) {
+    if (std::strncmp(*e, "PWD=", 4) != 0) result.emplace_back(*e);
+  }
+  std::error_code failed;
+  std::string where =
+      std::filesystem::absolute(folder.empty() ? std::string(".") : folder, failed).lexically_normal().string();
+  while (where.size() > 1 && where.back() == '/') where.pop_back();
+  if (!failed) result.push_back("PWD=" + where);
+  return result;
+}
+
+// Every descriptor above standard error becomes close-on-exec in the calling (forked) process,
+// where the C library's spawn cannot close them itself. Async-signal-safe: system calls only.
+[[maybe_unused]] void CloseOnExecAbove2() {
+#ifdef SYS_close_range
+  if (syscall(SYS_close_range, 3u, ~0u, 4u /* CLOSE_RANGE_CLOEXEC */) == 0) return;
+#endif
+  rlimit limit{};
+  const rlim_t top = getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+                         ? limit.rlim_cur
+                         : 65536;
+  for (rlim_t fd = 3; fd < top; ++fd) {
+    const int flags = fcntl(static_cast<int>(fd), F_GETFD);
+    if (flags >= 0) fcntl(static_cast<int>(fd), F_SETFD, flags | FD_CLOEXEC);
+  }
+}
+
 // Starts a program detached from the menu: in a session of its own, with /dev/null as
-// standard input and the signal state of a fresh process. An intermediate child does the
-// spawn and exits at once, so the program is never the menu's child and leaves no zombie
-// however long it runs. Returns 0 or the errno of the failed start.
+// standard input, no descriptor of the menu's beyond standard output and error (a pipe's end
+// that the menu inherited and a program kept open would hold up whoever waits for that pipe)
+// and the signal state of a fresh process. An intermediate child does the spawn and exits at
+// once, so the program is never the menu's child and leaves no zombie however long it runs.
+// Returns 0 or the errno of the failed start.
 int SpawnDetached(const std::string& program, const std::vector<std::string>& arguments,
                   const std::string& folder) {
   std::vector<char*> argv;
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  const std::vector<std::string> environment = ChildEnvironment(folder);
+  std::vector<char*> envp;
+  for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
@@ -220,6 +277,12 @@ int SpawnDetached(const std::string& program, const std::vector<std::string>& ar
   posix_spawnattr_init(&attributes);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  constexpr bool kClosedBySpawn = true;
+#else
+  constexpr bool kClosedBySpawn = false;
+#endif
   sigset_t none, all;
   sigemptyset(&none);
   sigfillset(&all);
@@ -238,8 +301,9 @@ int SpawnDetached(const std::string& program, const std::vector<std::string>& ar
     if (intermediate == 0) {
       // Only async-signal-safe work from here on: glibc's posix_spawn neither allocates nor
       // takes a lock.
+      if (!kClosedBySpawn) CloseOnExecAbove2();
       pid_t pid;
-      int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+      int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
       while (write(report[1], &spawned, sizeof spawned) < 0 && errno == EINTR) {
       }
       _exit(0);

@@ -4,6 +4,7 @@
 // before any test runs because GIO reads the desktop's settings once per process.
 #ifndef _WIN32
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,7 +89,7 @@ class TestDesktop {
 const TestDesktop desktop;
 
 struct Record {
-  std::string cwd, stdinPath, pid, session;
+  std::string cwd, stdinPath, pid, session, fds, pwd;
   std::vector<std::string> args;
 };
 
@@ -110,6 +111,8 @@ std::optional<Record> WaitForRecord(const fs::path& recorder) {
     if (key == "stdin") record.stdinPath = value;
     if (key == "pid") record.pid = value;
     if (key == "session") record.session = value;
+    if (key == "fds") record.fds = value;
+    if (key == "pwd") record.pwd = value;
     if (key == "arg") record.args.push_back(value);
   }
   return record;
@@ -207,6 +210,43 @@ TEST(RealShell, DocumentOpensWithTheDesktopsDefaultApplicationInTheWorkingFolder
   EXPECT_EQ(record->cwd, fs::canonical(cd.Root() / "Handbuch").string());
   EXPECT_EQ(record->stdinPath, "/dev/null");
   EXPECT_EQ(fs::current_path(), before);  // the menu is back in its own folder
+}
+
+// What the menu itself was handed (a file on a descriptor, the write end of its caller's pipe,
+// the PWD of the folder it was started in) reaches no program it starts, whichever way it
+// starts it.
+TEST(RealShell, StartedProgramsInheritNoDescriptorOfTheMenusAndAPwdOfTheirOwnFolder) {
+  testsupport::TempCd cd;
+  InstallRecorder(cd.Root() / "Setup" / "recorder.sh");
+  WriteFile(cd.Root() / "Handbuch" / "handbuch.cdtest", "Handbuch");
+  const int file = open((cd.Root() / "Handbuch" / "handbuch.cdtest").c_str(), O_RDONLY);
+  int caller[2];
+  ASSERT_EQ(pipe(caller), 0);
+  ASSERT_GE(file, 3);
+  const char* pwd = std::getenv("PWD");
+  const std::string savedPwd = pwd ? pwd : "";
+  setenv("PWD", "/", 1);
+  const struct {
+    std::string file, folder;
+    fs::path recorder, wantPwd;
+  } cases[] = {
+      {cd.WinRoot() + "Setup\\recorder.sh", cd.WinRoot() + "Setup\\", cd.Root() / "Setup" / "recorder.sh",
+       cd.Root() / "Setup"},
+      {cd.WinRoot() + "Setup\\recorder.sh", "", cd.Root() / "Setup" / "recorder.sh", fs::current_path()},
+      {cd.WinRoot() + "Handbuch\\handbuch.cdtest", cd.WinRoot() + "Handbuch\\", desktop.Reader(),
+       cd.Root() / "Handbuch"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_GT(Shell(c.file, "", c.folder), 32) << c.file;
+    const auto record = WaitForRecord(c.recorder);
+    ASSERT_TRUE(record.has_value()) << c.file;
+    EXPECT_EQ(record->fds, "") << c.file << " in " << c.folder;
+    EXPECT_EQ(record->pwd, c.wantPwd.string()) << c.file << " in " << c.folder;
+  }
+  setenv("PWD", savedPwd.c_str(), 1);
+  close(file);
+  close(caller[0]);
+  close(caller[1]);
 }
 
 TEST(RealShell, WebAddressOpensWithTheDesktopsBrowser) {
