@@ -66,7 +66,9 @@ bool IsWebAddress(const std::string& target) {
 
 bool CheckTarget(const std::string& target) {
   const std::string extension = TargetExtension(target);
-  if (extension == ".html" || extension == ".htm" || IsWebAddress(target)) return true;
+  // Where the disc is mounted is no part of the target as the disc writes it: a volume named
+  // "httpdocs" must not make every target a web address.
+  if (extension == ".html" || extension == ".htm" || IsWebAddress(platform::PathBelowRoot(target))) return true;
   if (!platform::FileExists(target)) {
     vcl::ShowMessage("Die Datei " + target +
                      " konnte auf der CD nicht gefunden werden. Wenden Sie sich bitte an die Hotline.");

@@ -34,6 +34,11 @@ bool DirectoryExists(const std::string& path);
 // up without regard to case, then by its UTF-8 name, where the exact name is missing.
 // Unchanged on Windows.
 std::string NativePath(const std::string& path);
+// The path as the disc writes it: the part below the root of the disc or file system it lies
+// on, without its drive ("E:\") or network share ("\\server\share\") on Windows and without the
+// mount point on Linux (the deepest existing folder of the path decides the file system). A
+// relative path comes back unchanged.
+std::string PathBelowRoot(const std::string& path);
 
 enum class ReadStatus { Ok, Missing, Unreadable };
 // Reads a whole file. A folder, a missing file and an unreadable file are not Ok.

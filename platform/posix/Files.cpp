@@ -267,6 +267,38 @@ std::string OpenErrorText(const std::string& path) {
   return error == 0 ? std::string() : std::strerror(error);
 }
 
+// The disc's root is its mount point: the highest folder above the path on the same device.
+std::string PathBelowRoot(const std::string& path) {
+  if (path.empty() || path.front() != '\\') return path;
+  std::vector<std::string> components;
+  for (std::size_t pos = 1; pos <= path.size();) {
+    std::size_t next = path.find('\\', pos);
+    if (next == std::string::npos) next = path.size();
+    components.push_back(path.substr(pos, next - pos));
+    pos = next + 1;
+  }
+  const auto prefix = [&components](std::size_t count) {
+    std::string p;
+    for (std::size_t i = 0; i < count; ++i) p += "\\" + components[i];
+    return p.empty() ? std::string("\\") : p;
+  };
+  // The deepest folder that exists: a missing target lies on the disc of its folder.
+  std::size_t depth = components.size();
+  struct stat st {};
+  while (depth > 0 && !StatNative(prefix(depth), st)) --depth;
+  if (depth == 0) return path.substr(1);
+  const dev_t device = st.st_dev;
+  std::size_t root = depth;
+  while (root > 0) {
+    struct stat parent {};
+    if (!StatNative(prefix(root - 1), parent) || parent.st_dev != device) break;
+    --root;
+  }
+  std::string rest;
+  for (std::size_t i = root; i < components.size(); ++i) rest += (rest.empty() ? "" : "\\") + components[i];
+  return rest;
+}
+
 std::string CurrentFolder() {
   std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
   if (!cwd) return {};

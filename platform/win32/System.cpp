@@ -87,6 +87,18 @@ bool DirectoryExists(const std::string& path) {
 
 std::string NativePath(const std::string& path) { return path; }
 
+std::string PathBelowRoot(const std::string& path) {
+  if (path.size() >= 2 && path[1] == ':') return path.substr(path.size() > 2 && path[2] == '\\' ? 3 : 2);
+  if (path.rfind("\\\\", 0) == 0) {
+    // \\server\share\ is the root of a network path.
+    std::size_t share = path.find('\\', 2);
+    std::size_t below = share == std::string::npos ? share : path.find('\\', share + 1);
+    return below == std::string::npos ? std::string() : path.substr(below + 1);
+  }
+  if (!path.empty() && path.front() == '\\') return path.substr(1);
+  return path;
+}
+
 ReadStatus ReadWholeFile(const std::string& path, std::string& bytes) {
   bytes.clear();
   auto file = OpenForReading(path);

@@ -66,6 +66,25 @@ TEST(TargetRules, WebAddressNeedsLowerCaseHttpAtItsFirstPlace) {
   EXPECT_FALSE(IsWebAddress(""));
 }
 
+#ifdef _WIN32
+// Windows writes the disc's root as a drive or a network share; the web-address test sees what
+// lies below it.
+TEST(TargetRules, PathsBelowTheDriveOrShare) {
+  const struct {
+    std::string path, below;
+  } cases[] = {
+      {"E:\\Handbuch\\index.txt", "Handbuch\\index.txt"},
+      {"E:index.txt", "index.txt"},
+      {"\\\\httpserver\\httpdocs\\Handbuch\\x.pdf", "Handbuch\\x.pdf"},
+      {"\\\\httpserver\\httpdocs", ""},
+      {"\\Handbuch\\x.pdf", "Handbuch\\x.pdf"},
+      {"http://www.example.de", "http://www.example.de"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::PathBelowRoot(c.path), c.below) << c.path;
+}
+#endif
+
 TEST_F(LaunchServices, CheckTargetDecidesInOrderAndExplainsEveryRefusal) {
   enum Expect { Pass, PassUnchecked, RefuseNotFound, RefuseNotInstalled };
   const struct {

@@ -5,6 +5,8 @@
 #ifndef _WIN32
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,7 +20,10 @@
 #include <sstream>
 #include <thread>
 
+#include "launch/NeedfulThings.h"
+#include "platform/System.h"
 #include "platform/SystemHooks.h"
+#include "platform/headless/Headless.h"
 #include "tests/support/TempCd.h"
 
 namespace fs = std::filesystem;
@@ -287,6 +292,72 @@ TEST(RealShell, AssociationsAreTheDesktopsDefaults) {
   EXPECT_FALSE(platform::native::AssociationExists(".unbekannt"));
   EXPECT_FALSE(platform::native::AssociationExists("."));
   EXPECT_FALSE(platform::native::AssociationExists(".de/produkt"));
+}
+
+// A mount namespace of this process's own, where discs can be mounted under any name: as root,
+// or as a user where the system lets users have namespaces. False where neither works.
+bool OwnMountNamespace() {
+  const uid_t uid = getuid();
+  const gid_t gid = getgid();
+  if (unshare(CLONE_NEWNS) != 0) {
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    const auto write = [](const char* file, const std::string& text) {
+      std::ofstream(file) << text;
+    };
+    write("/proc/self/setgroups", "deny");
+    write("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
+    write("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+  }
+  return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// A disc mounted under a name holding "http" (its volume label) is still checked target by
+// target: only the part the disc itself writes decides whether a target is a web address.
+TEST(RealShell, TheMountPointOfTheDiscIsNoPartOfTheWebAddressTest) {
+  testsupport::TempCd cd;
+  const pid_t child = fork();
+  if (child == 0) {
+    if (!OwnMountNamespace()) _exit(77);
+    headless::Reset();
+    int failures = 0;
+    int bit = 1;
+    const auto expect = [&](bool ok) {
+      if (!ok) failures |= bit;
+      bit <<= 1;
+    };
+    for (const char* label : {"HTTPDOCS", "httpdocs"}) {
+      const fs::path disc = cd.Root() / label;
+      fs::create_directories(disc);
+      if (mount("cdstart-disc", disc.c_str(), "tmpfs", 0, nullptr) != 0) _exit(78);
+      WriteFile(disc / "Links" / "http" / "liesmich.txt", "");
+      const std::string root = cd.WinRoot() + label + "\\";
+      expect(platform::PathBelowRoot(root + "Handbuch\\fehlt.pdf") == "Handbuch\\fehlt.pdf");
+      expect(platform::PathBelowRoot(root + "Links\\http\\liesmich.txt") == "Links\\http\\liesmich.txt");
+      expect(!launch::CheckTarget(root + "Handbuch\\fehlt.pdf"));
+      expect(launch::CheckTarget(root + "Links\\http\\weiter.txt"));
+    }
+    expect(headless::Messages().size() == 2);
+    _exit(failures);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace: the system lets this user mount nothing";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "bits of the failed checks (78: tmpfs not mounted)";
+}
+
+TEST(RealShell, PathsBelowTheRootOfTheirFileSystem) {
+  const struct {
+    std::string path, below;
+  } cases[] = {
+      {"\\proc\\self\\status", "self\\status"},
+      {"\\proc\\self\\fehlt\\nicht.txt", "self\\fehlt\\nicht.txt"},
+      {"\\proc", ""},
+      {"Handbuch\\http\\x.txt", "Handbuch\\http\\x.txt"},
+      {"http://www.example.de", "http://www.example.de"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::PathBelowRoot(c.path), c.below) << c.path;
 }
 
 }  // namespace
