@@ -26,8 +26,9 @@ struct State {
   std::uint64_t showCounter = 0;
 };
 
+// Never destroyed: forms of a test program's own may end after the statics of this file.
 State& S() {
-  static State state;
+  static State& state = *new State;
   return state;
 }
 

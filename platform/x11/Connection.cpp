@@ -5,6 +5,7 @@
 #include <X11/Xproto.h>
 #include <X11/extensions/XInput2.h>
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -29,6 +30,17 @@ int OnXError(Display* dpy, XErrorEvent* e) {
   XGetErrorText(dpy, e->error_code, text, sizeof text);
   std::fprintf(stderr, "X error: %s (request %d)\n", text, e->request_code);
   return 0;
+}
+
+// The display is gone (the server ended, the session was left, the client was killed): nothing
+// drawn can reach the user any more. Xlib's own handler would end the program through exit(),
+// running the destructors of windows whose connection is dead, in the middle of whatever loop
+// was waiting, a message box's among them; the program ends here at once instead.
+int OnXIOError(Display* dpy) {
+  const char* name = DisplayString(dpy);
+  std::fprintf(stderr, "lost the connection to the display %s\n", name ? name : "");
+  std::fflush(stderr);
+  _exit(1);
 }
 
 // The faces installed for the Windows fonts the windows name: metric-compatible ones, so
@@ -73,6 +85,7 @@ std::shared_ptr<Connection> Connection::Get() {
       std::exit(1);
     }
     XSetErrorHandler(OnXError);
+    XSetIOErrorHandler(OnXIOError);
     instance.reset(new Connection(dpy));
   }
   return instance;

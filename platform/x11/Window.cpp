@@ -32,8 +32,10 @@ struct InputState {
   std::vector<FormWindow*> messageBoxes;  // open boxes, the newest last
 };
 
+// Never destroyed: the forms are objects of the program's own whose windows may outlive any
+// static of this file when the program ends through exit().
 InputState& Input() {
-  static InputState state;
+  static InputState& state = *new InputState;
   return state;
 }
 

@@ -274,6 +274,23 @@ class BadInputTest(unittest.TestCase):
         self.assertFalse(link_drawn(with_folder, press=True), "a folder is no file: the link is hidden")
         self.assertEqual(with_folder.launches(), [], "and its zone is not tracked")
 
+    # --- the display ----------------------------------------------------------------------------
+    def test_losing_the_display_with_a_message_box_open_ends_the_menu_at_once(self):
+        cd = self.new_cd()
+        cd.write("start.ini", start_ini(entries=[("Eins", "Tools", "fehlt")]))
+        prog = self.start(cd)
+        win = self.main_window(prog)
+        self.click(win, *entry(1))
+        box = harness.wait_for(lambda: [w for w in self.x.windows(pid=prog.pid) if w != win.id],
+                               what="the message box")[0]
+        # The server drops the menu's connection, as it does when the session ends.
+        self.x.output(["xdotool", "windowkill", str(box)])
+        self.assertEqual(prog.wait_exit(), 1, prog.stderr())
+        err = prog.stderr()
+        self.assertRegex(err, r"(?m)^lost the connection to the display :\d+\n\Z", "one clear line, nothing after")
+        self.assertNotIn("Sanitizer", err)
+        self.assertEqual(cd.launches(), [])
+
     # --- values -----------------------------------------------------------------------------
     def test_values_of_3000_bytes_and_of_bytes_0x80_to_0xff(self):
         high = bytes(range(0x80, 0x100))
