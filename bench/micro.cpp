@@ -80,7 +80,7 @@ const LargeFile& Large() {
 
 // All 36 reads of the start-up file, as the main window makes them, from a fresh reader.
 void ReadAll(const std::string& path, const std::vector<config::SettingRead>& reads) {
-  const config::TIniFile ini(path);
+  const config::TIniFile ini(path, reads);
   for (const config::SettingRead& r : reads) {
     std::string value = ini.ReadString(r.Section, r.Key, "");
     benchmark::DoNotOptimize(value);
@@ -116,9 +116,11 @@ void BM_LargeIndexInMemory(benchmark::State& state) {
   const auto reads = config::MainSettingsReads();
   const std::string& text = Large().bytes;
   for (auto _ : state) {
-    const config::IniIndex index(text);
+    config::ProfileReader reader(reads);
+    reader.Take(text);
+    reader.Finish();
     for (const config::SettingRead& r : reads) {
-      auto value = index.Find(r.Section, r.Key);
+      auto value = reader.Answer(r.Section, r.Key, "");
       benchmark::DoNotOptimize(value);
     }
   }

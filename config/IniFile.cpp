@@ -11,24 +11,11 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v'; }
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 // The names a caller asks for lose spaces only: a tab stays and then matches nothing.
 std::string_view TrimSpaces(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
-}
-
-std::string_view Unquote(std::string_view v) {
-  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
-    return v.substr(1, v.size() - 2);
-  }
-  return v;
 }
 
 char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -56,135 +43,258 @@ char ToCp1252(char16_t c) {
   return '?';
 }
 
-}  // namespace
-
-IniIndex::IniIndex(std::string_view text) : text_(text) {
-  // A header is a "[" with nothing but blanks between it and the start of its line, so the
-  // scan jumps from one "[" to the next instead of walking every line.
-  const std::size_t size = text.size();
-  std::size_t from = 0;
-  while (from < size) {
-    const void* hit = std::memchr(text.data() + from, '[', size - from);
-    if (!hit) break;
-    const std::size_t open = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
-    std::size_t lineStart = open;
-    while (lineStart > 0 && IsBlank(text[lineStart - 1])) --lineStart;
-    if (lineStart > 0 && !IsLineEnd(text[lineStart - 1])) {
-      from = open + 1;
+// The decoding of UTF-16LE into Windows-1252, a piece at a time: a unit may be split between
+// pieces, and a high surrogate followed by a low one is one character ("?").
+void DecodeUtf16(std::string_view bytes, int& unitLow, bool& afterHighSurrogate, std::string& out) {
+  for (const char b : bytes) {
+    if (unitLow < 0) {
+      unitLow = static_cast<unsigned char>(b);
       continue;
     }
-    std::size_t nameEnd = open + 1;
-    while (nameEnd < size && text[nameEnd] != ']' && !IsLineEnd(text[nameEnd])) ++nameEnd;
-    if (!sections_.empty()) sections_.back().bodyEnd = lineStart;
-    sections_.push_back({TrimBlanks(text.substr(open + 1, nameEnd - open - 1)), nameEnd, size});
-    from = nameEnd;
+    const auto high = static_cast<unsigned char>(b);
+    const auto unit = static_cast<char16_t>(unitLow | (high << 8));
+    unitLow = -1;
+    if (afterHighSurrogate) {
+      afterHighSurrogate = false;
+      if ((high & 0xFC) == 0xDC) continue;
+    }
+    out += ToCp1252(unit);
+    afterHighSurrogate = unit >= 0xD800 && unit <= 0xDBFF;
   }
 }
 
-std::size_t IniIndex::LineEnd(SplitSection& s, std::size_t from) const {
-  const std::size_t end = sections_[s.section].bodyEnd;
-  const auto next = [&](char c) {
-    const void* hit = std::memchr(text_.data() + from, c, end - from);
-    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data()) : end;
-  };
-  if (s.nextLf < from) s.nextLf = next('\n');
-  if (s.nextCr < from) s.nextCr = next('\r');
-  return std::min(s.nextLf, s.nextCr);
-}
-
-IniIndex::SplitSection& IniIndex::Split(std::size_t section) const {
-  for (SplitSection& s : split_) {
-    if (s.section == section) return s;
-  }
-  // The first line to split starts after the end of the header line. The body begins past the
-  // "[", so the position before it stands for "LF and CR not yet looked for".
-  const std::size_t begin = sections_[section].bodyBegin;
-  SplitSection& s = split_.emplace_back(SplitSection{section, {}, begin, begin - 1, begin - 1});
-  s.splitTo = LineEnd(s, begin);
-  return s;
-}
-
-std::optional<std::size_t> IniIndex::SectionIndex(std::string_view name) const {
-  // A section already asked for is the first of its name (names match alike whatever their
-  // case), so the few sections asked so far are looked at before all the others.
-  for (const SplitSection& s : split_) {
-    if (EqualIgnoringCase(sections_[s.section].name, name)) return s.section;
-  }
-  for (std::size_t i = 0; i < sections_.size(); ++i) {
-    if (EqualIgnoringCase(sections_[i].name, name)) return i;
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string_view> IniIndex::Find(std::string_view section,
-                                               std::string_view ident) const {
-  const std::optional<std::size_t> index = SectionIndex(TrimSpaces(section));
-  if (!index) return std::nullopt;
-  ident = TrimSpaces(ident);
-  SplitSection& s = Split(*index);
-  for (const Key& k : s.keys) {
-    if (EqualIgnoringCase(k.name, ident)) return k.value;
-  }
-  const std::size_t bodyEnd = sections_[*index].bodyEnd;
-  while (s.splitTo < bodyEnd) {
-    const std::size_t lineBegin = s.splitTo + 1;
-    s.splitTo = LineEnd(s, lineBegin);
-    const std::string_view line = TrimBlanks(text_.substr(lineBegin, s.splitTo - lineBegin));
-    if (line.empty() || line.front() == ';') continue;
-    const std::size_t eq = line.find('=');
-    if (eq == std::string_view::npos) continue;
-    const Key& k = s.keys.emplace_back(
-        Key{TrimBlanks(line.substr(0, eq)), Unquote(TrimBlanks(line.substr(eq + 1)))});
-    if (EqualIgnoringCase(k.name, ident)) return k.value;
-  }
-  return std::nullopt;
-}
+}  // namespace
 
 std::string ProfileText(std::string bytes) {
   if (bytes.size() < 2 || bytes[0] != '\xFF' || bytes[1] != '\xFE') return bytes;
   std::string text;
   text.reserve(bytes.size() / 2);
-  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-    const auto unit = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                            (static_cast<unsigned char>(bytes[i + 1]) << 8));
-    const bool pairStart = unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size() &&
-                           (static_cast<unsigned char>(bytes[i + 3]) & 0xFC) == 0xDC;
-    if (pairStart) i += 2;  // one character beyond the 16-bit range, one "?"
-    text += ToCp1252(unit);
-  }
+  int unitLow = -1;
+  bool afterHighSurrogate = false;
+  DecodeUtf16(std::string_view(bytes).substr(2), unitLow, afterHighSurrogate, text);
   return text;
 }
 
-namespace {
-std::string Answer(const IniIndex& index, std::string_view section, std::string_view ident,
-                   std::string_view defaultValue) {
-  const std::optional<std::string_view> value = index.Find(section, ident);
-  std::string_view result = value ? *value : defaultValue;
-  // The default loses its trailing spaces (only those), as the profile functions do.
-  if (!value) {
-    while (!result.empty() && result.back() == ' ') result.remove_suffix(1);
+ProfileReader::ProfileReader(const std::vector<IniRead>& reads) {
+  for (const IniRead& r : reads) {
+    const std::string_view sectionName = TrimSpaces(r.Section);
+    const std::string_view keyName = TrimSpaces(r.Key);
+    auto s = std::find_if(sections_.begin(), sections_.end(),
+                          [&](const Section& x) { return EqualIgnoringCase(x.name, sectionName); });
+    if (s == sections_.end()) s = sections_.insert(sections_.end(), Section{std::string(sectionName), false, {}});
+    if (std::none_of(s->keys.begin(), s->keys.end(), [&](const Key& k) { return EqualIgnoringCase(k.name, keyName); })) {
+      s->keys.push_back(Key{std::string(keyName), false, {}});
+    }
+    longestName_ = std::max({longestName_, sectionName.size(), keyName.size()});
   }
-  return std::string(result.substr(0, kMaxValueLength));
+  sectionsLeft_ = sections_.size();
 }
 
-std::string LoadText(const std::string& path) {
-  std::string bytes;
-  if (platform::ReadWholeFile(path, bytes) != platform::ReadStatus::Ok) bytes.clear();
-  return ProfileText(std::move(bytes));
+bool ProfileReader::Done() const {
+  if (finished_) return true;
+  if (sectionsLeft_ > 0 || key_ != kNone) return false;
+  return section_ == kNone || std::all_of(sections_[section_].keys.begin(), sections_[section_].keys.end(),
+                                          [](const Key& k) { return k.found; });
 }
-}  // namespace
+
+void ProfileReader::Take(std::string_view bytes) {
+  if (finished_) return;
+  if (!started_) {
+    const std::size_t wanted = std::min(bytes.size(), 2 - head_.size());
+    head_.append(bytes.substr(0, wanted));
+    bytes.remove_prefix(wanted);
+    if (head_.size() < 2) return;
+    started_ = true;
+    utf16_ = head_ == "\xFF\xFE";
+    if (!utf16_) TakeText(head_.data(), head_.data() + head_.size());
+  }
+  if (!utf16_) {
+    TakeText(bytes.data(), bytes.data() + bytes.size());
+    return;
+  }
+  std::string text;
+  text.reserve(bytes.size() / 2 + 1);
+  DecodeUtf16(bytes, unitLow_, afterHighSurrogate_, text);
+  TakeText(text.data(), text.data() + text.size());
+}
+
+void ProfileReader::Finish() {
+  if (finished_) return;
+  if (!started_) {
+    started_ = true;
+    TakeText(head_.data(), head_.data() + head_.size());
+  }
+  // The last line needs no line end.
+  if (state_ == State::Header) EndHeader();
+  if (state_ == State::Value) EndValue();
+  state_ = State::LineStart;
+  finished_ = true;
+}
+
+void ProfileReader::AddNameByte(char c) {
+  if (nameLength_ == 0 && IsBlank(c)) return;
+  // One byte more than the longest name asked tells a longer name from an equal one.
+  if (name_.size() <= longestName_) name_ += c;
+  ++nameLength_;
+  if (!IsBlank(c)) nameTrimmed_ = nameLength_;
+}
+
+void ProfileReader::EndHeader() {
+  section_ = kNone;
+  if (nameTrimmed_ > name_.size()) return;  // longer than any name asked
+  const std::string_view name = std::string_view(name_).substr(0, nameTrimmed_);
+  for (std::size_t i = 0; i < sections_.size(); ++i) {
+    if (!EqualIgnoringCase(sections_[i].name, name)) continue;
+    // Only the first section of a name counts.
+    if (!sections_[i].seen) {
+      sections_[i].seen = true;
+      --sectionsLeft_;
+      section_ = i;
+    }
+    return;
+  }
+}
+
+void ProfileReader::EndKeyName() {
+  key_ = kNone;
+  if (nameTrimmed_ > name_.size()) return;
+  const std::string_view name = std::string_view(name_).substr(0, nameTrimmed_);
+  std::vector<Key>& keys = sections_[section_].keys;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (!EqualIgnoringCase(keys[i].name, name)) continue;
+    // Only the first line of a key counts.
+    if (!keys[i].found) key_ = i;
+    return;
+  }
+}
+
+void ProfileReader::EndValue() {
+  Key& key = sections_[section_].keys[key_];
+  key_ = kNone;
+  // Blanks around the value go, then one pair of enclosing quotes; what is kept of it
+  // (kMaxValueLength + 1 bytes) holds every byte of an answer.
+  const std::size_t length = valueTrimmed_;
+  const char first = length > 0 ? value_[0] : 0;
+  const bool quoted = length >= 2 && (first == '"' || first == '\'') && valueLast_ == first;
+  const std::size_t begin = quoted ? 1 : 0;
+  const std::size_t end = quoted ? length - 1 : length;
+  key.value = value_.substr(begin, std::min(end - begin, kMaxValueLength));
+  key.found = true;
+}
+
+void ProfileReader::TakeText(const char* p, const char* end) {
+  while (p < end) {
+    const char c = *p;
+    switch (state_) {
+      case State::LineStart:
+        if (IsBlank(c) || IsLineEnd(c)) {
+          ++p;
+        } else if (c == '[') {
+          name_.clear();
+          nameLength_ = nameTrimmed_ = 0;
+          state_ = State::Header;
+          ++p;
+        } else if (c == ';' || section_ == kNone) {
+          state_ = State::Skip;  // a comment, or a line that no read asks for
+        } else {
+          name_.clear();
+          nameLength_ = nameTrimmed_ = 0;
+          state_ = State::KeyName;
+        }
+        break;
+      case State::Skip:
+        while (p < end && !IsLineEnd(*p)) ++p;
+        if (p < end) {
+          ++p;
+          state_ = State::LineStart;
+        }
+        break;
+      case State::Header:
+        ++p;
+        if (c == ']' || IsLineEnd(c)) {
+          EndHeader();
+          // The rest of the header line holds no key.
+          state_ = c == ']' ? State::Skip : State::LineStart;
+        } else {
+          AddNameByte(c);
+        }
+        break;
+      case State::KeyName:
+        ++p;
+        if (c == '=') {
+          EndKeyName();
+          value_.clear();
+          valueLength_ = valueTrimmed_ = 0;
+          state_ = key_ == kNone ? State::Skip : State::Value;
+        } else if (IsLineEnd(c)) {
+          state_ = State::LineStart;  // no "=": no key, and it hides none
+        } else {
+          AddNameByte(c);
+        }
+        break;
+      case State::Value:
+        ++p;
+        if (IsLineEnd(c)) {
+          EndValue();
+          state_ = State::LineStart;
+        } else if (valueLength_ > 0 || !IsBlank(c)) {
+          if (value_.size() <= kMaxValueLength) value_ += c;
+          ++valueLength_;
+          if (!IsBlank(c)) {
+            valueTrimmed_ = valueLength_;
+            valueLast_ = c;
+          }
+        }
+        break;
+    }
+  }
+}
+
+const ProfileReader::Key* ProfileReader::FindKey(std::string_view section, std::string_view ident) const {
+  section = TrimSpaces(section);
+  ident = TrimSpaces(ident);
+  for (const Section& s : sections_) {
+    if (!EqualIgnoringCase(s.name, section)) continue;
+    for (const Key& k : s.keys) {
+      if (EqualIgnoringCase(k.name, ident)) return k.found ? &k : nullptr;
+    }
+    return nullptr;
+  }
+  return nullptr;
+}
+
+std::string ProfileReader::Answer(std::string_view section, std::string_view ident,
+                                  std::string_view defaultValue) const {
+  if (const Key* k = FindKey(section, ident)) return k->value;
+  // The default loses its trailing spaces (only those), as the profile functions do.
+  while (!defaultValue.empty() && defaultValue.back() == ' ') defaultValue.remove_suffix(1);
+  return std::string(defaultValue.substr(0, kMaxValueLength));
+}
 
 std::string ReadProfileString(std::string_view fileBytes, std::string_view section,
                               std::string_view ident, std::string_view defaultValue) {
-  const std::string text = ProfileText(std::string(fileBytes));
-  return Answer(IniIndex(text), section, ident, defaultValue);
+  ProfileReader reader({IniRead{std::string(section), std::string(ident)}});
+  reader.Take(fileBytes);
+  reader.Finish();
+  return reader.Answer(section, ident, defaultValue);
 }
 
-TIniFile::TIniFile(const std::string& path) : text_(LoadText(path)), index_(text_) {}
+TIniFile::TIniFile(const std::string& path, const std::vector<IniRead>& reads) : reader_(reads) {
+  std::uint64_t taken = 0;
+  const platform::ReadStatus status = platform::ReadFileInPieces(path, [&](std::string_view piece) {
+    piece = piece.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), kMaxProfileBytes - taken)));
+    taken += piece.size();
+    reader_.Take(piece);
+    return taken < kMaxProfileBytes && !reader_.Done();
+  });
+  // A file that fails while it is read is as unreadable as one that cannot be opened.
+  if (status != platform::ReadStatus::Ok) reader_ = ProfileReader(reads);
+  reader_.Finish();
+}
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& ident,
                                  const std::string& defaultValue) const {
-  return Answer(index_, section, ident, defaultValue);
+  return reader_.Answer(section, ident, defaultValue);
 }
 
 }  // namespace config

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,47 +33,74 @@ namespace config {
 // The menu reads through a buffer of 2048 characters, its terminating NUL included.
 inline constexpr std::size_t kMaxValueLength = 2047;
 
-// The sections and keys of an INI file's text, as views into it (the text must outlive the
-// index). Building it finds the section headers in one pass that jumps from "[" to "["; the
-// lines of a section are split into keys only when a read asks that section, only as far as
-// the read needs, and never twice. So however often and in whatever order the file is asked,
-// no byte is looked at more than twice, and a large part that nobody asks costs one scan.
-class IniIndex {
- public:
-  explicit IniIndex(std::string_view text);
+// A read the menu makes: a section and a key in it.
+struct IniRead {
+  std::string Section;
+  std::string Key;
+};
 
-  // The value of the first key `ident` in the first section `section`, with blanks and one
-  // pair of quotes removed but not yet shortened; nothing when the section or key is missing.
-  std::optional<std::string_view> Find(std::string_view section, std::string_view ident) const;
+// The reader proper. It is told the reads it must answer before it sees the file, and then
+// takes the file's bytes in pieces of any size, in one pass: it keeps the first section of
+// each asked name and in it the first line of each asked key, and of that value no more than
+// an answer can hold. So it needs a few kilobytes whatever the file holds (long lines, a
+// million sections), and it stops reading once no later byte can change an answer.
+class ProfileReader {
+ public:
+  explicit ProfileReader(const std::vector<IniRead>& reads);
+
+  // The next bytes of the file, exactly as stored (the reader recognises UTF-16 itself).
+  void Take(std::string_view bytes);
+  // The file has ended.
+  void Finish();
+  // True once no further byte can change an answer.
+  bool Done() const;
+
+  // The answer to one of the reads it was made for: the value, shortened to kMaxValueLength,
+  // or the default without its trailing spaces; the default also for any other read.
+  std::string Answer(std::string_view section, std::string_view ident,
+                     std::string_view defaultValue) const;
 
  private:
   struct Key {
-    std::string_view name;
-    std::string_view value;
+    std::string name;  // as asked, spaces around it removed
+    bool found = false;
+    std::string value;
   };
   struct Section {
-    std::string_view name;
-    std::size_t bodyBegin;  // just after the name: the rest of the header line holds no key
-    std::size_t bodyEnd;    // where the next header line starts
-  };
-  // A section whose lines have been split up to `splitTo`, with the next LF and CR at or
-  // after that point as memchr found them (kept, so that text without CR is not searched for
-  // one again at every line).
-  struct SplitSection {
-    std::size_t section;
+    std::string name;
+    bool seen = false;  // its first section has begun: later ones of that name count for nothing
     std::vector<Key> keys;
-    std::size_t splitTo;
-    std::size_t nextLf;
-    std::size_t nextCr;
   };
+  enum class State { LineStart, Skip, Header, KeyName, Value };
 
-  std::optional<std::size_t> SectionIndex(std::string_view name) const;
-  SplitSection& Split(std::size_t section) const;
-  std::size_t LineEnd(SplitSection& s, std::size_t from) const;
+  void TakeText(const char* p, const char* end);
+  void AddNameByte(char c);
+  void EndHeader();
+  void EndKeyName();
+  void EndValue();
+  const Key* FindKey(std::string_view section, std::string_view ident) const;
 
-  std::string_view text_;
   std::vector<Section> sections_;
-  mutable std::vector<SplitSection> split_;
+  std::size_t longestName_ = 0;
+  // The file's first bytes decide whether it is UTF-16; until two have come they wait here.
+  std::string head_;
+  bool started_ = false, utf16_ = false;
+  int unitLow_ = -1;  // the first byte of a UTF-16 unit whose second is still to come
+  bool afterHighSurrogate_ = false;
+  // The line being read: the section it belongs to (or none), the name read so far (as many
+  // bytes as the longest asked name and one more), the length up to its last non-blank byte,
+  // and of a value the bytes an answer can hold.
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  State state_ = State::LineStart;
+  std::size_t section_ = kNone;
+  std::size_t sectionsLeft_ = 0;  // asked sections whose first occurrence is still to come
+  std::string name_;
+  std::size_t nameLength_ = 0, nameTrimmed_ = 0;
+  std::size_t key_ = kNone;
+  std::string value_;
+  std::size_t valueLength_ = 0, valueTrimmed_ = 0;
+  char valueLast_ = 0;
+  bool finished_ = false;
 };
 
 // The text the reader works on, from a file's bytes: UTF-16LE (with its byte-order mark)
@@ -85,12 +113,16 @@ std::string ProfileText(std::string bytes);
 std::string ReadProfileString(std::string_view fileBytes, std::string_view section,
                               std::string_view ident, std::string_view defaultValue);
 
-// The reader the settings records are filled through. It reads the file once, when it is
-// created; a missing file, a folder or a file that cannot be read is no error and behaves like
-// a file without keys.
+// The reader the settings records are filled through, made for the reads it will be asked.
+// It reads the file once, when it is created, and at most its first kMaxProfileBytes: a
+// start-up file has a few kilobytes, and the rest of one this large counts as absent (nor does
+// a file of the system's that never ends hold up the menu). A missing file, a folder or a
+// file that cannot be read is no error and behaves like a file without keys.
+inline constexpr std::uint64_t kMaxProfileBytes = 256ull << 20;
+
 class TIniFile {
  public:
-  explicit TIniFile(const std::string& path);
+  TIniFile(const std::string& path, const std::vector<IniRead>& reads);
   TIniFile(const TIniFile&) = delete;
   TIniFile& operator=(const TIniFile&) = delete;
 
@@ -98,8 +130,7 @@ class TIniFile {
                          const std::string& defaultValue) const;
 
  private:
-  const std::string text_;
-  const IniIndex index_;
+  ProfileReader reader_;
 };
 
 }  // namespace config

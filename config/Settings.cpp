@@ -44,14 +44,6 @@ constexpr auto SubMenuReads = [](SubMenuSettings& s, auto&& visit) {
 };
 
 template <class Record, class Order>
-void ReadInto(const std::string& iniPath, Record& record, Order order) {
-  const TIniFile ini(iniPath);
-  order(record, [&ini](const char* section, const char* key, std::string& field) {
-    field = ini.ReadString(section, key, field);
-  });
-}
-
-template <class Record, class Order>
 std::vector<SettingRead> ReadsOf(Order order) {
   Record scratch;
   std::vector<SettingRead> reads;
@@ -59,6 +51,14 @@ std::vector<SettingRead> ReadsOf(Order order) {
     reads.push_back({section, key});
   });
   return reads;
+}
+
+template <class Record, class Order>
+void ReadInto(const std::string& iniPath, Record& record, Order order) {
+  const TIniFile ini(iniPath, ReadsOf<Record>(order));
+  order(record, [&ini](const char* section, const char* key, std::string& field) {
+    field = ini.ReadString(section, key, field);
+  });
 }
 
 std::string& SubMenuFolderValue() {

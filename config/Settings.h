@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "config/IniFile.h"
+
 namespace config {
 
 // One menu entry; the field names are the key names.
@@ -50,10 +52,7 @@ void SetSubMenuFolder(const std::string& folder);
 const std::string& SubMenuFolder();
 
 // One read, with section and key spelled as the reader asks for them.
-struct SettingRead {
-  std::string Section;
-  std::string Key;
-};
+using SettingRead = IniRead;
 // The reading orders that ReadMainSettings and ReadSubMenuSettings follow.
 std::vector<SettingRead> MainSettingsReads();
 std::vector<SettingRead> SubMenuSettingsReads();

@@ -12,8 +12,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -43,6 +45,10 @@ std::string PathBelowRoot(const std::string& path);
 enum class ReadStatus { Ok, Missing, Unreadable };
 // Reads a whole file. A folder, a missing file and an unreadable file are not Ok.
 ReadStatus ReadWholeFile(const std::string& path, std::string& bytes);
+// Reads a file from its start, handing its bytes to `take` a piece (of up to 64 KiB) at a time
+// until the file ends or `take` returns false. Refuses what ReadWholeFile refuses; a failure
+// after some pieces is Unreadable.
+ReadStatus ReadFileInPieces(const std::string& path, const std::function<bool(std::string_view)>& take);
 // The system's description of the last failed open of `path` (for the picture loader's
 // "kann nicht geöffnet werden" message).
 std::string OpenErrorText(const std::string& path);

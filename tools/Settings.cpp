@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/IniFile.h"
 #include "tools/Commands.h"
@@ -29,9 +30,10 @@ int RunSettings(int argc, char** argv) {
     std::fputs("usage: cdstart settings [--viewer] FILE\n", stderr);
     return 2;
   }
-  const config::TIniFile ini(file);
-  for (const config::SettingRead& r :
-       viewer ? config::SubMenuSettingsReads() : config::MainSettingsReads()) {
+  const std::vector<config::SettingRead> reads =
+      viewer ? config::SubMenuSettingsReads() : config::MainSettingsReads();
+  const config::TIniFile ini(file, reads);
+  for (const config::SettingRead& r : reads) {
     const std::string line =
         config::FormatSettingLine(r.Section, r.Key, ini.ReadString(r.Section, r.Key, "")) + "\n";
     std::fwrite(line.data(), 1, line.size(), stdout);

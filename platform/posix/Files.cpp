@@ -226,38 +226,43 @@ bool DirectoryExists(const std::string& path) {
   return StatNative(path, st) && S_ISDIR(st.st_mode);
 }
 
-ReadStatus ReadWholeFile(const std::string& path, std::string& bytes) {
-  bytes.clear();
+ReadStatus ReadFileInPieces(const std::string& path, const std::function<bool(std::string_view)>& take) {
   int raw = -1;
   const int error = OpenPlainFile(path, raw);
   if (error != 0) {
     return error == ENOENT || error == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable;
   }
   const Fd fd(raw);
-  try {
-    struct stat st {};
-    if (::fstat(fd.get(), &st) == 0 && st.st_size > 0 &&
-        static_cast<unsigned long long>(st.st_size) < bytes.max_size()) {
-      bytes.reserve(static_cast<std::size_t>(st.st_size));
+  std::vector<char> chunk(1 << 16);
+  while (true) {
+    const ssize_t n = ::read(fd.get(), chunk.data(), chunk.size());
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return ReadStatus::Unreadable;
     }
-    std::vector<char> chunk(1 << 16);
-    while (true) {
-      const ssize_t n = ::read(fd.get(), chunk.data(), chunk.size());
-      if (n == 0) break;
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        bytes.clear();
-        return ReadStatus::Unreadable;
-      }
-      bytes.append(chunk.data(), static_cast<std::size_t>(n));
-    }
-  } catch (const std::bad_alloc&) {
-    // A file larger than memory can hold is as good as unreadable.
-    bytes.clear();
-    bytes.shrink_to_fit();
-    return ReadStatus::Unreadable;
+    if (!take(std::string_view(chunk.data(), static_cast<std::size_t>(n)))) break;
   }
   return ReadStatus::Ok;
+}
+
+ReadStatus ReadWholeFile(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  ReadStatus status = ReadStatus::Unreadable;
+  try {
+    status = ReadFileInPieces(path, [&bytes](std::string_view piece) {
+      bytes.append(piece);
+      return true;
+    });
+  } catch (const std::bad_alloc&) {
+    // A file larger than memory can hold is as good as unreadable.
+    status = ReadStatus::Unreadable;
+  }
+  if (status != ReadStatus::Ok) {
+    bytes.clear();
+    bytes.shrink_to_fit();
+  }
+  return status;
 }
 
 std::string OpenErrorText(const std::string& path) {

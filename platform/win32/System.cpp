@@ -99,8 +99,7 @@ std::string PathBelowRoot(const std::string& path) {
   return path;
 }
 
-ReadStatus ReadWholeFile(const std::string& path, std::string& bytes) {
-  bytes.clear();
+ReadStatus ReadFileInPieces(const std::string& path, const std::function<bool(std::string_view)>& take) {
   auto file = OpenForReading(path);
   if (file.get() == INVALID_HANDLE_VALUE) {
     DWORD e = ::GetLastError();
@@ -110,29 +109,35 @@ ReadStatus ReadWholeFile(const std::string& path, std::string& bytes) {
   // Opening a folder for reading fails on Windows; any other handle that is not a plain file
   // (a device, a pipe) is refused as well.
   if (::GetFileType(file.get()) != FILE_TYPE_DISK) return ReadStatus::Unreadable;
-  try {
-    LARGE_INTEGER size{};
-    if (::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0 &&
-        static_cast<unsigned long long>(size.QuadPart) < bytes.max_size()) {
-      bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+  std::vector<char> chunk(1 << 16);
+  while (true) {
+    DWORD got = 0;
+    if (!::ReadFile(file.get(), chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr)) {
+      return ReadStatus::Unreadable;
     }
-    std::vector<char> chunk(1 << 16);
-    while (true) {
-      DWORD got = 0;
-      if (!::ReadFile(file.get(), chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr)) {
-        bytes.clear();
-        return ReadStatus::Unreadable;
-      }
-      if (got == 0) break;
-      bytes.append(chunk.data(), got);
-    }
-  } catch (const std::bad_alloc&) {
-    // A file larger than the address space can hold is as good as unreadable.
-    bytes.clear();
-    bytes.shrink_to_fit();
-    return ReadStatus::Unreadable;
+    if (got == 0) break;
+    if (!take(std::string_view(chunk.data(), got))) break;
   }
   return ReadStatus::Ok;
+}
+
+ReadStatus ReadWholeFile(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  ReadStatus status = ReadStatus::Unreadable;
+  try {
+    status = ReadFileInPieces(path, [&bytes](std::string_view piece) {
+      bytes.append(piece);
+      return true;
+    });
+  } catch (const std::bad_alloc&) {
+    // A file larger than the address space can hold is as good as unreadable.
+    status = ReadStatus::Unreadable;
+  }
+  if (status != ReadStatus::Ok) {
+    bytes.clear();
+    bytes.shrink_to_fit();
+  }
+  return status;
 }
 
 std::string OpenErrorText(const std::string& path) {

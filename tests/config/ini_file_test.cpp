@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "config/IniFile.h"
 #include "tests/support/TempCd.h"
@@ -134,14 +136,30 @@ TEST(IniFile, ReadsUtf16FileAsWindows1252) {
   EXPECT_EQ(ReadProfileString(bytes, "BACK", "back", "d"), "Praxisl\xF6sungen \x80 ? ?");
 }
 
-TEST(IniFile, AnswersManyReadsInAnyOrder) {
-  const std::string file = "[A]\na=1\nb=2\n[B]\na=3\n[A]\nc=9\n";
-  const config::IniIndex index(file);
-  EXPECT_EQ(index.Find("B", "a"), "3");
-  EXPECT_EQ(index.Find("a", "B"), "2");
-  EXPECT_EQ(index.Find("A", "a"), "1");
-  EXPECT_EQ(index.Find("A", "c"), std::nullopt);
-  EXPECT_EQ(index.Find("C", "a"), std::nullopt);
+// The reader takes a file in pieces as they come from the disk; a line, a name or a UTF-16
+// character split between pieces reads as a whole one.
+TEST(IniFile, AnswersManyReadsWhateverPiecesTheFileComesIn) {
+  const std::vector<config::IniRead> reads = {{"B", "a"}, {"a", "B"}, {"A", "a"}, {"A", "c"},
+                                              {"C", "a"}, {" A ", "'q'"}, {"A", "d"}};
+  const std::string file = "[A]\na=1\r\nb= \"2\" \r'q'=x\n[B]\na=3\n[A]\nc=9\n[A]\nd=";
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : file) utf16 += std::string{c, '\0'};
+  for (const std::string& bytes : {file, utf16}) {
+    for (const std::size_t piece : {bytes.size(), std::size_t{1}, std::size_t{3}}) {
+      config::ProfileReader reader(reads);
+      for (std::size_t at = 0; at < bytes.size(); at += piece) reader.Take(std::string_view(bytes).substr(at, piece));
+      reader.Finish();
+      const auto answer = [&](const char* section, const char* key) { return reader.Answer(section, key, "-"); };
+      EXPECT_EQ(answer("B", "a"), "3") << piece;
+      EXPECT_EQ(answer("a", "B"), "2") << piece;
+      EXPECT_EQ(answer("A", "a"), "1") << piece;
+      EXPECT_EQ(answer("A", "'q'"), "x") << piece;
+      EXPECT_EQ(answer("A", "c"), "-") << "only the first section of a name counts";
+      EXPECT_EQ(answer("A", "d"), "-") << piece;
+      EXPECT_EQ(answer("C", "a"), "-") << piece;
+      EXPECT_EQ(answer("A", "e"), "-") << "a read it was not made for";
+    }
+  }
 }
 
 class IniFileOnDisk : public testing::Test {
@@ -152,16 +170,16 @@ class IniFileOnDisk : public testing::Test {
 
 TEST_F(IniFileOnDisk, ReadsTheFileItIsMadeOn) {
   cd_.Write("start.ini", "[BACK]\r\nback=meldor\r\n");
-  const TIniFile ini(Path("start.ini"));
+  const TIniFile ini(Path("start.ini"), {{"BACK", "back"}, {"BACK", "other"}});
   EXPECT_EQ(ini.ReadString("BACK", "back", "d"), "meldor");
   EXPECT_EQ(ini.ReadString("BACK", "other", "d"), "d");
 }
 
 TEST_F(IniFileOnDisk, FileThatCannotBeReadBehavesLikeOneWithoutKeys) {
   cd_.MakeFolder("folder.ini");
-  EXPECT_EQ(TIniFile(Path("missing.ini")).ReadString("BACK", "back", "d"), "d");
-  EXPECT_EQ(TIniFile(Path("folder.ini")).ReadString("BACK", "back", "d"), "d");
-  EXPECT_EQ(TIniFile("").ReadString("BACK", "back", "d"), "d");
+  for (const std::string& path : {Path("missing.ini"), Path("folder.ini"), std::string()}) {
+    EXPECT_EQ(TIniFile(path, {{"BACK", "back"}}).ReadString("BACK", "back", "d"), "d") << path;
+  }
 }
 
 #ifndef _WIN32
@@ -169,7 +187,7 @@ TEST_F(IniFileOnDisk, UnreadableFileBehavesLikeOneWithoutKeys) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its permissions";
   cd_.Write("locked.ini", "[BACK]\nback=quarel\n");
   ASSERT_EQ(::chmod(Path("locked.ini").c_str(), 0), 0);
-  EXPECT_EQ(TIniFile(Path("locked.ini")).ReadString("BACK", "back", "d"), "d");
+  EXPECT_EQ(TIniFile(Path("locked.ini"), {{"BACK", "back"}}).ReadString("BACK", "back", "d"), "d");
 }
 #endif
 
@@ -181,7 +199,7 @@ TEST_F(IniFileOnDisk, BinaryFileWithAValidTail) {
     bytes += static_cast<char>(x >> 24);
   }
   cd_.Write("binary.ini", bytes + "\n[BACK]\nback=quarel");
-  const TIniFile ini(Path("binary.ini"));
+  const TIniFile ini(Path("binary.ini"), {{"BACK", "back"}, {"HEADER", "header"}});
   EXPECT_EQ(ini.ReadString("BACK", "back", "d"), "quarel");
   EXPECT_EQ(ini.ReadString("HEADER", "header", "d"), "d");
 }
@@ -190,7 +208,7 @@ TEST_F(IniFileOnDisk, LinesOfOneMegabyte) {
   const std::string mb(1 << 20, 'x');
   cd_.Write("long.ini", "[BACK]\nback=" + mb + "\n" + mb + "=1\n[" + mb + "\n[" + mb +
                             "]\nk=2\n[HEADER]\nheader=T");
-  const TIniFile ini(Path("long.ini"));
+  const TIniFile ini(Path("long.ini"), {{"BACK", "back"}, {"BACK", mb}, {mb, "k"}, {"HEADER", "header"}});
   EXPECT_EQ(ini.ReadString("BACK", "back", "d"), std::string(2047, 'x'));
   EXPECT_EQ(ini.ReadString("BACK", mb, "d"), "1");
   EXPECT_EQ(ini.ReadString(mb, "k", "d"), "d");  // the first section of that name is empty
@@ -210,7 +228,7 @@ TEST_F(IniFileOnDisk, FileOfAHundredMegabytes) {
     for (std::size_t written = 0; written < 100u << 20; written += block.size()) out << block;
     out << "[ButtON6]\r\nName=Letzter";
   }
-  const TIniFile ini(Path("huge.ini"));
+  const TIniFile ini(Path("huge.ini"), {{"BUTTONS", "Anzahl"}, {"BUTTONS", "Missing"}, {"BUTTON6", "Name"}});
   EXPECT_EQ(ini.ReadString("BUTTONS", "Anzahl", "d"), "3");
   EXPECT_EQ(ini.ReadString("BUTTONS", "Missing", "d"), "d");
   EXPECT_EQ(ini.ReadString("BUTTON6", "Name", "d"), "Letzter");

@@ -27,6 +27,9 @@ SUB_CLOSE = ((480, 312), (448, 302, 75, 20))
 # A JPEG's header may claim up to 65500 x 65500 pixels; decoding 60000 x 60000 would need
 # 10 GB. The menu refuses such a picture before it takes the memory.
 PEAK_MEMORY_LIMIT_KB = 512 * 1024
+# However large the start-up file, the menu keeps of it only what it asks for: a few kilobytes.
+# The bound leaves room for what the allocator and a sanitizer build keep around.
+PEAK_OVER_SMALL_FILE_KB = 16 * 1024
 
 
 def entry(k):
@@ -202,6 +205,54 @@ class BadInputTest(unittest.TestCase):
         win = self.main_window(prog)
         self.assertEqual(self.launch(cd, win, *entry(1), 0), [cd.path("Tools/recorder"), "ende"])
         self.close(prog, win)
+
+    def test_memory_stays_bounded_by_what_the_menu_asks_for(self):
+        """100 MB of section headers, and a file of the system's that reads as gigabytes: the
+        menu needs no more memory for them than for a small file, and neither does the
+        author's tool reading the same file."""
+        small = self.new_cd()
+        small.write("start.ini", start_ini())
+        prog = self.start(small)
+        self.main_window(prog)
+        baseline = self.peak_memory_kb(prog)
+        self.close(prog, self.main_window(prog))
+
+        headers = self.new_cd()
+        headers.recorder("Tools/recorder")
+        with open(headers.path("start.ini"), "wb") as f:
+            f.write(start_ini())
+            for _ in range(1024):
+                f.write(b"\n[" * (50 * 1024))
+            f.write(b"\n" + section(3, Name="Am Ende", Pfad="Tools", Datei="recorder ende"))
+        self.assertGreaterEqual(os.path.getsize(headers.path("start.ini")), 100 * 1024 * 1024)
+        pagemap = self.new_cd()
+        os.symlink("/proc/self/pagemap", pagemap.path("start.ini"))
+        for cd in (headers, pagemap):
+            with self.subTest(cd.path("start.ini")):
+                prog = self.start(cd)
+                win = self.main_window(prog)
+                self.assertLess(self.peak_memory_kb(prog), baseline + PEAK_OVER_SMALL_FILE_KB)
+                if cd is headers:
+                    self.assertEqual(self.launch(cd, win, *entry(3), 0), [cd.path("Tools/recorder"), "ende"])
+                self.close(prog, win)
+
+        small_peak, _ = self.settings_peak_kb(small.path("start.ini"))
+        peak, out = self.settings_peak_kb(headers.path("start.ini"))
+        self.assertLess(peak, small_peak + PEAK_OVER_SMALL_FILE_KB)
+        self.assertIn(b"ButtON3/Name=Am Ende\n", out)
+
+    def settings_peak_kb(self, path):
+        """Runs `cdstart settings` on the file; returns its peak memory and its output."""
+        with tempfile.TemporaryFile() as out:
+            tool = subprocess.Popen([harness.tool("cdstart"), "settings", path], stdout=out,
+                                    stderr=subprocess.STDOUT)
+            ended = lambda: (lambda r: r if r[0] else None)(os.wait4(tool.pid, os.WNOHANG))
+            _, status, usage = harness.wait_for(ended, 120, "cdstart settings to end")
+            tool.returncode = os.waitstatus_to_exitcode(status)
+            out.seek(0)
+            output = out.read()
+        self.assertEqual(tool.returncode, 0, output)
+        return usage.ru_maxrss, output
 
     def test_a_binary_start_up_file_gives_what_its_lines_say(self):
         cd = self.new_cd()
