@@ -1,5 +1,7 @@
 #include "mainmenu/MainForm.h"
 
+#include <algorithm>
+
 #include "assets/Assets.h"
 #include "config/Settings.h"
 #include "config/StartupPaths.h"
@@ -277,13 +279,7 @@ void TMain::HideFrames() {
   BevelExtra2->Hide();
 }
 
-void TMain::Timer1Timer() {
-  const TPoint p = GetCursorPos();
-  const int x = p.x - Left();
-  const int y = p.y - Top();
-  lblX->SetCaption("X = " + std::to_string(x));
-  lblY->SetCaption("Y = " + std::to_string(y));
-
+mainmenu::HoverInput TMain::HoverNow(int x, int y) const {
   const config::MainSettings& s = config::TheMainSettings();
   mainmenu::HoverInput in;
   in.X = x;
@@ -293,7 +289,19 @@ void TMain::Timer1Timer() {
   in.DemoOn = s.DemoSwitch == "on";
   in.ViewerOn = s.ViewerSwitch == "on";
   in.LicenceVisible = lblLizenz->Visible();
-  const mainmenu::HoverResult r = mainmenu::TrackPointer(in);
+  return in;
+}
+
+void TMain::Timer1Timer() {
+  const TPoint p = GetCursorPos();
+  const int x = p.x - Left();
+  const int y = p.y - Top();
+  lblX->SetCaption("X = " + std::to_string(x));
+  lblY->SetCaption("Y = " + std::to_string(y));
+
+  const mainmenu::HoverInput in = HoverNow(x, y);
+  const std::optional<mainmenu::MenuZone> selected = keys_.Held(p.x, p.y);
+  const mainmenu::HoverResult r = selected ? mainmenu::ShowZone(in, *selected) : mainmenu::TrackPointer(in);
 
   for (int i = 0; i < 6; ++i) SetShown(frames_[i], r.Slots[i]);
   SetShown(BevelExtra1, r.Demo);
@@ -309,12 +317,26 @@ void TMain::Timer1Timer() {
     lblLizenz->SetFont(f);
     Screen.SetCursor(over ? TCursor::crHandPoint : TCursor::crDefault);
   }
+  const mainmenu::MenuZone now = mainmenu::ShownZone(r);
+  if (now != shown_) {
+    shown_ = now;
+    if (now != mainmenu::MenuZone::None) AccessibleFocusChanged();
+  }
 }
 
 void TMain::InfoButtonClick() { AboutForm->ShowModal(); }
 
 void TMain::WndProc(TMessage& message) {
   if (message.Msg == MsgLeftButtonDown) {
+    // A press belongs to the pointer: a zone the keys selected gives way to the one under it.
+    if (keys_.Drop()) Timer1Timer();
+    PressFrames();
+  }
+  TForm::WndProc(message);
+}
+
+void TMain::PressFrames() {
+  {
     const config::MainSettings& s = config::TheMainSettings();
     const std::string programFolder = config::ProgramFolder();
     std::string folder;
@@ -383,5 +405,92 @@ void TMain::WndProc(TMessage& message) {
     lblDebugText2->SetWidth(550);
     HideFrames();
   }
-  TForm::WndProc(message);
+}
+
+void TMain::SelectZone(mainmenu::MenuZone zone) {
+  const TPoint p = GetCursorPos();
+  keys_.Select(zone, p.x, p.y);
+  Timer1Timer();
+}
+
+bool TMain::KeyPressed(int key) {
+  const TPoint p = GetCursorPos();
+  const std::vector<mainmenu::MenuZone> order = mainmenu::ZoneOrder(HoverNow(p.x - Left(), p.y - Top()));
+  auto move = [&](menukeys::Move m) {
+    const auto at = std::find(order.begin(), order.end(), shown_);
+    const int current = at == order.end() ? -1 : static_cast<int>(at - order.begin());
+    SelectZone(order[menukeys::Step(static_cast<int>(order.size()), current, m)]);
+  };
+  switch (key) {
+    case KeyDown:
+    case KeyTab:
+      move(menukeys::Move::Next);
+      return true;
+    case KeyUp:
+    case KeyBackTab:
+      move(menukeys::Move::Previous);
+      return true;
+    case KeyEnter:
+    case KeySpace:
+      if (shown_ == mainmenu::MenuZone::None) return false;
+      SelectZone(shown_);
+      PressFrames();
+      return true;
+    case KeyEscape:
+      SelectZone(mainmenu::MenuZone::Close);
+      PressFrames();
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::vector<TAccessibleItem> TMain::AccessibleItems() const {
+  std::vector<TAccessibleItem> items;
+  const mainmenu::HoverInput in = HoverNow(0, 0);
+  for (mainmenu::MenuZone zone : mainmenu::ZoneOrder(in)) {
+    TAccessibleItem item;
+    item.Role = TAccessibleRole::MenuItem;
+    item.Description = StripHotkey(mainmenu::ShowZone(in, zone).Info);
+    switch (zone) {
+      case mainmenu::MenuZone::Demo:
+        item.Name = StripHotkey(lblButtonExtra1->Caption());
+        item.Bounds = BevelExtra1->BoundsRect();
+        break;
+      case mainmenu::MenuZone::Viewer:
+        item.Name = StripHotkey(lblButtonExtra2->Caption());
+        item.Bounds = BevelExtra2->BoundsRect();
+        break;
+      case mainmenu::MenuZone::Licence:
+        item.Name = StripHotkey(lblLizenz->Caption());
+        item.Role = TAccessibleRole::Link;
+        item.Bounds = BevelButtonLizenz->BoundsRect();
+        break;
+      case mainmenu::MenuZone::Close:
+        item.Name = mainmenu::kHelpClose;
+        item.Role = TAccessibleRole::PushButton;
+        item.Bounds = BevelButtonClose->BoundsRect();
+        break;
+      default: {
+        const int slot = static_cast<int>(zone) - static_cast<int>(mainmenu::MenuZone::Slot1);
+        item.Name = StripHotkey(captions_[slot]->Caption());
+        item.Bounds = frames_[slot]->BoundsRect();
+      }
+    }
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+void TMain::AccessibleAction(int index) {
+  const std::vector<mainmenu::MenuZone> order = mainmenu::ZoneOrder(HoverNow(0, 0));
+  if (!Enabled() || index < 0 || index >= static_cast<int>(order.size())) return;
+  SelectZone(order[index]);
+  PressFrames();
+}
+
+int TMain::AccessibleFocus() const {
+  const std::vector<mainmenu::MenuZone> order = mainmenu::ZoneOrder(HoverNow(0, 0));
+  const auto at = std::find(order.begin(), order.end(), shown_);
+  return at == order.end() ? -1 : static_cast<int>(at - order.begin());
 }

@@ -1,14 +1,16 @@
 // The main menu window: a borderless branded picture with up to six entries, two extra
 // entries, the support lines, the version, a close zone and the licence link. It is composed
 // once from the start-up configuration file (FormCreate); a 100 ms timer raises the frame of
-// the zone under the pointer (Timer1Timer); a left-button press acts on the raised frames
-// (WndProc).
+// the zone under the pointer, or of the zone the keys selected while the pointer rests
+// (Timer1Timer); a left-button press, Return or Space acts on the raised frames (PressFrames).
 #pragma once
 
 #include <array>
 #include <memory>
 #include <string>
 
+#include "mainmenu/KeySelection.h"
+#include "mainmenu/MainLayout.h"
 #include "platform/Vcl.h"
 
 class TMain : public vcl::TForm {
@@ -70,8 +72,20 @@ class TMain : public vcl::TForm {
   void Timer1Timer();
   void InfoButtonClick();
   void WndProc(vcl::TMessage& message) override;
+  bool KeyPressed(int key) override;
+  std::vector<vcl::TAccessibleItem> AccessibleItems() const override;
+  void AccessibleAction(int index) override;
+  int AccessibleFocus() const override;
 
  private:
+  mainmenu::HoverInput HoverNow(int x, int y) const;
+  // Selects a zone as a key does and shows it at once, through the tick.
+  void SelectZone(mainmenu::MenuZone zone);
+  // What a press does: acts on the frames raised now.
+  void PressFrames();
+
+  menukeys::KeySelection<mainmenu::MenuZone> keys_;
+  mainmenu::MenuZone shown_ = mainmenu::MenuZone::None;
   std::array<vcl::TBevel*, 6> frames_{};
   std::array<vcl::TLabel*, 6> captions_{};
 };

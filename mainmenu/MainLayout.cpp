@@ -1,5 +1,7 @@
 #include "mainmenu/MainLayout.h"
 
+#include <algorithm>
+
 #include "launch/Val.h"
 
 namespace mainmenu {
@@ -117,6 +119,62 @@ HoverResult TrackPointer(const HoverInput& in) {
   zone(true, Zone::Close, r.Close, kHelpClose);
   zone(in.LicenceVisible, Zone::Licence, r.Licence, kHelpLicence);
   return r;
+}
+
+std::vector<MenuZone> ZoneOrder(const HoverInput& in) {
+  // The slots TrackPointer looks at: the first always, the others up to the count number.
+  const int tracked = std::clamp(launch::CountNumber(in.CountText), 1, kSlots);
+  std::vector<MenuZone> order;
+  for (int k = 1; k <= tracked; ++k) order.push_back(static_cast<MenuZone>(k));
+  if (in.DemoOn) order.push_back(MenuZone::Demo);
+  if (in.ViewerOn) order.push_back(MenuZone::Viewer);
+  if (in.LicenceVisible) order.push_back(MenuZone::Licence);
+  order.push_back(MenuZone::Close);
+  return order;
+}
+
+HoverResult ShowZone(const HoverInput& in, MenuZone zone) {
+  // The pointer at rest outside: every tracked zone hidden, the others untouched, no help line.
+  HoverInput away = in;
+  away.X = kRestPoint.X;
+  away.Y = kRestPoint.Y;
+  HoverResult r = TrackPointer(away);
+  const std::vector<MenuZone> order = ZoneOrder(in);
+  if (std::find(order.begin(), order.end(), zone) == order.end()) return r;
+  switch (zone) {
+    case MenuZone::Demo:
+      r.Demo = FrameState::Shown;
+      r.Info = kHelpDemo;
+      break;
+    case MenuZone::Viewer:
+      r.Viewer = FrameState::Shown;
+      r.Info = kHelpViewer;
+      break;
+    case MenuZone::Licence:
+      r.Licence = FrameState::Shown;
+      r.Info = kHelpLicence;
+      break;
+    case MenuZone::Close:
+      r.Close = FrameState::Shown;
+      r.Info = kHelpClose;
+      break;
+    default: {
+      const int slot = static_cast<int>(zone) - static_cast<int>(MenuZone::Slot1);
+      r.Slots[slot] = FrameState::Shown;
+      r.Info = EntryHelpLine(in.HelpTexts[slot]);
+    }
+  }
+  return r;
+}
+
+MenuZone ShownZone(const HoverResult& r) {
+  for (int i = 0; i < kSlots; ++i)
+    if (r.Slots[i] == FrameState::Shown) return static_cast<MenuZone>(static_cast<int>(MenuZone::Slot1) + i);
+  if (r.Demo == FrameState::Shown) return MenuZone::Demo;
+  if (r.Viewer == FrameState::Shown) return MenuZone::Viewer;
+  if (r.Licence == FrameState::Shown) return MenuZone::Licence;
+  if (r.Close == FrameState::Shown) return MenuZone::Close;
+  return MenuZone::None;
 }
 
 }  // namespace mainmenu

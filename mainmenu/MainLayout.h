@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace mainmenu {
 
@@ -85,6 +86,20 @@ struct HoverResult {
 };
 
 HoverResult TrackPointer(const HoverInput& in);
+
+// --- keyboard ------------------------------------------------------------------------------
+// The zones a key can select, named in their reading order.
+enum class MenuZone { None, Slot1, Slot2, Slot3, Slot4, Slot5, Slot6, Demo, Viewer, Licence, Close };
+
+// The zones the hover rule tracks, in reading order: the entries, the demo entry, the sub-menu
+// entry, the licence link, the close zone.
+std::vector<MenuZone> ZoneOrder(const HoverInput& in);
+// What a tick shows with `zone` selected: exactly what the pointer resting on it alone shows.
+// A zone the rule does not track shows nothing, as the pointer outside every zone.
+HoverResult ShowZone(const HoverInput& in, MenuZone zone);
+// The zone a tick's result shows, the first in reading order (where two overlap, the entry is
+// the one a press acts on); None when no frame is raised.
+MenuZone ShownZone(const HoverResult& r);
 
 // The help line of an entry: cut to its first kHelpLineLength characters, then escaped.
 extern const std::size_t kHelpLineLength;

@@ -50,6 +50,8 @@ class NativeWindow {
   virtual void Invalidate(const TRect& r) = 0;
   virtual void SetEnabled(bool enabled) = 0;
   virtual void BringToFront() = 0;
+  // The form's selected accessible item changed (TForm::AccessibleFocus).
+  virtual void AccessibleFocusChanged(int /*index*/) {}
 };
 
 namespace backend {

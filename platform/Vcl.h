@@ -147,6 +147,20 @@ enum class TBorderStyle { bsNone, bsDialog };
 enum class TPosition { poDesigned, poScreenCenter, poMainFormCenter };
 enum class TModalResult { mrNone, mrOk, mrCancel };
 
+// A part of a window as a screen reader presents it: what it is called, what its help line
+// says, what kind of thing it is and where it lies (client coordinates).
+enum class TAccessibleRole { MenuItem, Link, PushButton, StaticText };
+struct TAccessibleItem {
+  std::string Name;
+  std::string Description;
+  std::string Value;
+  TAccessibleRole Role = TAccessibleRole::StaticText;
+  TRect Bounds;
+};
+
+// A caption as it is drawn: "&&" gives one "&", a single "&" only marks the next letter.
+std::string StripHotkey(const std::string& caption);
+
 // ---------------------------------------------------------------------------------------------
 // Controls. Each belongs to a form, which owns it; creation order is drawing order.
 class TControl {
@@ -402,6 +416,17 @@ class TForm {
   // The window procedure: sees every message of the form before the standard handling.
   // Overrides call TForm::WndProc to hand the message on.
   virtual void WndProc(TMessage& message);
+  // A key that no control of the form used; returns true when the form used it.
+  virtual bool KeyPressed(int key);
+
+  // The parts a screen reader finds in the window, in reading order; by default its buttons
+  // and the rows of its grids. AccessibleAction does what a click on item `index` does, and
+  // AccessibleFocus tells which item is selected (-1 for none).
+  virtual std::vector<TAccessibleItem> AccessibleItems() const;
+  virtual void AccessibleAction(int index);
+  virtual int AccessibleFocus() const { return -1; }
+  // Tells the window system that AccessibleFocus changed, so a screen reader speaks it.
+  void AccessibleFocusChanged();
 
   // For the back-ends: input and painting.
   void DispatchMouseDown(int x, int y, bool doubleClick);
@@ -421,6 +446,7 @@ class TForm {
   static constexpr int KeyTab = 9;
   static constexpr int KeyUp = 0x1001;
   static constexpr int KeyDown = 0x1002;
+  static constexpr int KeyBackTab = 0x1003;  // Shift+Tab
 
  private:
   friend class TApplication;

@@ -1,5 +1,7 @@
 #include "submenu/SubMenuLayout.h"
 
+#include <algorithm>
+
 #include "launch/Val.h"
 
 namespace submenu {
@@ -66,6 +68,39 @@ HoverResult TrackPointer(const HoverInput& in) {
     r.Info = kHelpClose;
   }
   return r;
+}
+
+std::vector<Zone> ZoneOrder(const HoverInput& in) {
+  // The slots TrackPointer looks at: the first always, the others up to the count number.
+  const int tracked = std::clamp(launch::CountNumber(in.CountText), 1, kSlots);
+  std::vector<Zone> order;
+  for (int k = 1; k <= tracked; ++k) order.push_back(static_cast<Zone>(k));
+  order.push_back(Zone::Close);
+  return order;
+}
+
+HoverResult ShowZone(const HoverInput& in, Zone zone) {
+  HoverInput away = in;
+  away.X = kRestPoint.X;
+  away.Y = kRestPoint.Y;
+  HoverResult r = TrackPointer(away);
+  const std::vector<Zone> order = ZoneOrder(in);
+  if (std::find(order.begin(), order.end(), zone) == order.end()) return r;
+  if (zone == Zone::Close) {
+    r.Close = FrameState::Shown;
+    r.Info = kHelpClose;
+  } else {
+    const int slot = static_cast<int>(zone) - static_cast<int>(Zone::Slot1);
+    r.Slots[slot] = FrameState::Shown;
+    r.Info = HelpLine(in.HelpTexts[slot]);
+  }
+  return r;
+}
+
+Zone ShownZone(const HoverResult& r) {
+  for (int i = 0; i < kSlots; ++i)
+    if (r.Slots[i] == FrameState::Shown) return static_cast<Zone>(static_cast<int>(Zone::Slot1) + i);
+  return r.Close == FrameState::Shown ? Zone::Close : Zone::None;
 }
 
 }  // namespace submenu

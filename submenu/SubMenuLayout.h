@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace submenu {
 
@@ -54,6 +55,12 @@ struct HoverResult {
 };
 
 HoverResult TrackPointer(const HoverInput& in);
+
+// The keys' counterparts, as on the main window: the tracked zones in reading order (the
+// entries, then the close zone), what a tick shows with one selected, and the zone shown.
+std::vector<Zone> ZoneOrder(const HoverInput& in);
+HoverResult ShowZone(const HoverInput& in, Zone zone);
+Zone ShownZone(const HoverResult& r);
 
 extern const char* const kHelpClose;
 

@@ -1,5 +1,7 @@
 #include "submenu/Viewer.h"
 
+#include <algorithm>
+
 #include "assets/Assets.h"
 #include "config/Settings.h"
 #include "config/StartupPaths.h"
@@ -125,27 +127,47 @@ void TViewerForm::HideFrames() {
   for (TBevel* b : BevelButton) b->Hide();
 }
 
-void TViewerForm::Timer1Timer() {
-  const TPoint p = GetCursorPos();
-  const int x = p.x - Left();
-  const int y = p.y - Top();
-  lblX->SetCaption("X = " + std::to_string(x));
-  lblY->SetCaption("Y = " + std::to_string(y));
+submenu::HoverInput TViewerForm::HoverNow(int x, int y) const {
   const config::SubMenuSettings& s = config::TheSubMenuSettings();
   submenu::HoverInput in;
   in.X = x;
   in.Y = y;
   in.CountText = s.Anzahl;
   for (int i = 0; i < 6; ++i) in.HelpTexts[i] = s.Entries[i].Hilfstext;
-  const submenu::HoverResult r = submenu::TrackPointer(in);
+  return in;
+}
+
+void TViewerForm::Timer1Timer() {
+  const TPoint p = GetCursorPos();
+  const int x = p.x - Left();
+  const int y = p.y - Top();
+  lblX->SetCaption("X = " + std::to_string(x));
+  lblY->SetCaption("Y = " + std::to_string(y));
+  const submenu::HoverInput in = HoverNow(x, y);
+  const std::optional<submenu::Zone> selected = keys_.Held(p.x, p.y);
+  const submenu::HoverResult r = selected ? submenu::ShowZone(in, *selected) : submenu::TrackPointer(in);
 
   for (int i = 0; i < 6; ++i) SetShown(BevelButton[i], r.Slots[i]);
   SetShown(BevelButtonClose, r.Close);
   lblInfo->SetCaption(r.Info);
+  const submenu::Zone now = submenu::ShownZone(r);
+  if (now != shown_) {
+    shown_ = now;
+    if (now != submenu::Zone::None) AccessibleFocusChanged();
+  }
 }
 
 void TViewerForm::WndProc(TMessage& message) {
   if (message.Msg == MsgLeftButtonDown) {
+    // A press belongs to the pointer: a zone the keys selected gives way to the one under it.
+    if (keys_.Drop()) Timer1Timer();
+    PressFrames();
+  }
+  TForm::WndProc(message);
+}
+
+void TViewerForm::PressFrames() {
+  {
     std::string folder;
     std::string target;
     const config::SubMenuSettings& s = config::TheSubMenuSettings();
@@ -165,5 +187,75 @@ void TViewerForm::WndProc(TMessage& message) {
     lblDebugText2->SetWidth(500);
     HideFrames();
   }
-  TForm::WndProc(message);
+}
+
+void TViewerForm::SelectZone(submenu::Zone zone) {
+  const TPoint p = GetCursorPos();
+  keys_.Select(zone, p.x, p.y);
+  Timer1Timer();
+}
+
+bool TViewerForm::KeyPressed(int key) {
+  const std::vector<submenu::Zone> order = submenu::ZoneOrder(HoverNow(0, 0));
+  auto move = [&](menukeys::Move m) {
+    const auto at = std::find(order.begin(), order.end(), shown_);
+    const int current = at == order.end() ? -1 : static_cast<int>(at - order.begin());
+    SelectZone(order[menukeys::Step(static_cast<int>(order.size()), current, m)]);
+  };
+  switch (key) {
+    case KeyDown:
+    case KeyTab:
+      move(menukeys::Move::Next);
+      return true;
+    case KeyUp:
+    case KeyBackTab:
+      move(menukeys::Move::Previous);
+      return true;
+    case KeyEnter:
+    case KeySpace:
+      if (shown_ == submenu::Zone::None) return false;
+      SelectZone(shown_);
+      PressFrames();
+      return true;
+    case KeyEscape:
+      SelectZone(submenu::Zone::Close);
+      PressFrames();
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::vector<TAccessibleItem> TViewerForm::AccessibleItems() const {
+  std::vector<TAccessibleItem> items;
+  const submenu::HoverInput in = HoverNow(0, 0);
+  for (submenu::Zone zone : submenu::ZoneOrder(in)) {
+    TAccessibleItem item;
+    item.Description = submenu::ShowZone(in, zone).Info;
+    if (zone == submenu::Zone::Close) {
+      item.Name = submenu::kHelpClose;
+      item.Role = TAccessibleRole::PushButton;
+      item.Bounds = BevelButtonClose->BoundsRect();
+    } else {
+      const int slot = static_cast<int>(zone) - static_cast<int>(submenu::Zone::Slot1);
+      item.Name = StripHotkey(lblButtonText[slot]->Caption());
+      item.Role = TAccessibleRole::MenuItem;
+      item.Bounds = BevelButton[slot]->BoundsRect();
+    }
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+void TViewerForm::AccessibleAction(int index) {
+  const std::vector<submenu::Zone> order = submenu::ZoneOrder(HoverNow(0, 0));
+  if (!Enabled() || index < 0 || index >= static_cast<int>(order.size())) return;
+  SelectZone(order[index]);
+  PressFrames();
+}
+
+int TViewerForm::AccessibleFocus() const {
+  const std::vector<submenu::Zone> order = submenu::ZoneOrder(HoverNow(0, 0));
+  const auto at = std::find(order.begin(), order.end(), shown_);
+  return at == order.end() ? -1 : static_cast<int>(at - order.begin());
 }

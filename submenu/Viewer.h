@@ -1,13 +1,16 @@
 // The additional-software sub-menu: a second borderless menu window shown modally from the
 // main window. Each activation re-reads its "viewer.ini" and arranges up to six entries; a
-// 100 ms timer raises the frame under the pointer; a left-button press opens the raised entry
-// or, on the close zone, ends the modal showing.
+// 100 ms timer raises the frame under the pointer, or the one the keys selected while the
+// pointer rests; a left-button press, Return or Space opens the raised entry or, on the close
+// zone, ends the modal showing.
 #pragma once
 
 #include <array>
 #include <memory>
 
+#include "mainmenu/KeySelection.h"
 #include "platform/Vcl.h"
+#include "submenu/SubMenuLayout.h"
 
 class TViewerForm : public vcl::TForm {
  public:
@@ -31,6 +34,18 @@ class TViewerForm : public vcl::TForm {
   void HideFrames();
   void Timer1Timer();
   void WndProc(vcl::TMessage& message) override;
+  bool KeyPressed(int key) override;
+  std::vector<vcl::TAccessibleItem> AccessibleItems() const override;
+  void AccessibleAction(int index) override;
+  int AccessibleFocus() const override;
+
+ private:
+  submenu::HoverInput HoverNow(int x, int y) const;
+  void SelectZone(submenu::Zone zone);
+  void PressFrames();
+
+  menukeys::KeySelection<submenu::Zone> keys_;
+  submenu::Zone shown_ = submenu::Zone::None;
 };
 
 extern std::unique_ptr<TViewerForm> ViewerForm;

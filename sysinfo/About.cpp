@@ -73,3 +73,9 @@ void TAboutForm::Timer1Timer() {
 }
 
 void TAboutForm::Button1Click() { Close(); }
+
+bool TAboutForm::KeyPressed(int key) {
+  if (key != KeyEscape || !Button1->Visible()) return false;
+  Button1->Click();
+  return true;
+}

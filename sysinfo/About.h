@@ -30,6 +30,8 @@ class TAboutForm : public vcl::TForm {
   void FormActivate();
   void Timer1Timer();
   void Button1Click();
+  // Escape closes the dialog as its button does.
+  bool KeyPressed(int key) override;
 };
 
 extern std::unique_ptr<TAboutForm> AboutForm;

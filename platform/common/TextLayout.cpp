@@ -110,3 +110,9 @@ TextSize Measure(const std::string& text, int width, const TextFlags& flags, int
 }
 
 }  // namespace vcl::text
+
+namespace vcl {
+
+std::string StripHotkey(const std::string& caption) { return text::StripMnemonics(caption, true).text; }
+
+}  // namespace vcl

@@ -561,7 +561,43 @@ bool TForm::DispatchKey(int key, bool alt) {
       return true;
     }
   }
-  return false;
+  return KeyPressed(key);
+}
+
+bool TForm::KeyPressed(int /*key*/) { return false; }
+
+std::vector<TAccessibleItem> TForm::AccessibleItems() const {
+  std::vector<TAccessibleItem> items;
+  for (const auto& c : controls_) {
+    if (!c->Visible()) continue;
+    if (auto* b = dynamic_cast<const TButton*>(c.get())) {
+      items.push_back({StripHotkey(b->Caption()), "", "", TAccessibleRole::PushButton, b->BoundsRect()});
+    } else if (auto* g = dynamic_cast<const TStringGrid*>(c.get())) {
+      for (int row = 0; row < g->RowCount(); ++row) {
+        TAccessibleItem item{g->Cell(0, row), "", "", TAccessibleRole::StaticText, g->BoundsRect()};
+        for (int col = 1; col < g->ColCount(); ++col) item.Value += (col > 1 ? " " : "") + g->Cell(col, row);
+        items.push_back(std::move(item));
+      }
+    }
+  }
+  return items;
+}
+
+void TForm::AccessibleAction(int index) {
+  int at = 0;
+  for (const auto& c : controls_) {
+    if (!c->Visible()) continue;
+    auto* b = dynamic_cast<TButton*>(c.get());
+    if (auto* g = dynamic_cast<TStringGrid*>(c.get())) at += g->RowCount();
+    if (b && at++ == index) {
+      if (enabled_) b->Click();
+      return;
+    }
+  }
+}
+
+void TForm::AccessibleFocusChanged() {
+  if (native_) native_->AccessibleFocusChanged(AccessibleFocus());
 }
 
 void TForm::SetFocus(TButton* button) { focused_ = button; }

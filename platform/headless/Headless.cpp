@@ -51,12 +51,14 @@ class HeadlessWindow : public vcl::NativeWindow {
   void Invalidate(const vcl::TRect&) override {}
   void SetEnabled(bool enabled) override { enabled_ = enabled; }
   void BringToFront() override {}
+  void AccessibleFocusChanged(int index) override { announced_.push_back(index); }
 
   vcl::TForm& form_;
   vcl::TRect bounds_;
   std::string caption_;
   bool shown_ = false, enabled_ = true, modalHandled_ = false;
   std::uint64_t shownAt_ = 0;
+  std::vector<int> announced_;
 };
 
 const char* CursorName(vcl::TCursor c) {
@@ -174,6 +176,12 @@ const std::string& WindowCaption(const vcl::TForm& form) {
   static const std::string none;
   auto* w = WindowOf(form);
   return w ? w->caption_ : none;
+}
+
+const std::vector<int>& Announced(const vcl::TForm& form) {
+  static const std::vector<int> none;
+  auto* w = WindowOf(form);
+  return w ? w->announced_ : none;
 }
 
 }  // namespace headless

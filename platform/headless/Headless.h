@@ -66,5 +66,7 @@ bool WindowShown(const vcl::TForm& form);
 bool WindowEnabled(const vcl::TForm& form);
 vcl::TRect WindowBounds(const vcl::TForm& form);
 const std::string& WindowCaption(const vcl::TForm& form);
+// The accessible items announced as selected to a screen reader, in order.
+const std::vector<int>& Announced(const vcl::TForm& form);
 
 }  // namespace headless

@@ -64,8 +64,8 @@ int KeyOf(XKeyEvent& e) {
     case XK_Escape: return TForm::KeyEscape;
     case XK_space:
     case XK_KP_Space: return TForm::KeySpace;
-    case XK_Tab:
-    case XK_ISO_Left_Tab: return TForm::KeyTab;
+    case XK_Tab: return (e.state & ShiftMask) != 0 ? TForm::KeyBackTab : TForm::KeyTab;
+    case XK_ISO_Left_Tab: return TForm::KeyBackTab;
     case XK_Up:
     case XK_KP_Up: return TForm::KeyUp;
     case XK_Down:
@@ -91,6 +91,13 @@ bool Dispatch(Connection& x, XEvent& e) {
     case EnterNotify:
     case LeaveNotify:
       x.PointerCrossed(e.type == EnterNotify);
+      return false;
+    case MapNotify:
+      // A window of ours takes the keyboard when it appears, also where no window manager
+      // hands it over; one that takes no input now (behind a modal one) leaves it where it is.
+      if (e.xmap.event == w->Xid() && TakesInput(*w)) {
+        XSetInputFocus(x.Dpy(), w->Xid(), RevertToParent, CurrentTime);
+      }
       return false;
     case Expose:
       w->Invalidate({e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
@@ -169,7 +176,7 @@ FormWindow::FormWindow(TForm& form, std::shared_ptr<Connection> x, bool messageB
   attributes.border_pixel = 0;
   attributes.background_pixmap = None;  // the back buffer paints every pixel
   attributes.bit_gravity = NorthWestGravity;
-  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask |
+  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask | StructureNotifyMask |
                           EnterWindowMask | LeaveWindowMask | PointerMotionMask |
                           PointerMotionHintMask;
   xid_ = XCreateWindow(dpy, x_->Root(), left_, top_, static_cast<unsigned>(width_),

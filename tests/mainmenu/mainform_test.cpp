@@ -336,3 +336,172 @@ TEST_F(MainMenu, TheCloseZoneEndsTheProgramAndTheLicenceLinkOpensTheTerms) {
   PressAt(510, 290);
   EXPECT_TRUE(Application.Terminated());
 }
+
+namespace {
+// Which of the main window's frames are raised, as a compact text: slots by number, then d, v, c, l.
+std::string Raised() {
+  std::string s;
+  for (int i = 0; i < 6; ++i)
+    if (Main->SlotFrame(i)->Visible()) s += std::to_string(i + 1);
+  if (Main->BevelExtra1->Visible()) s += "d";
+  if (Main->BevelExtra2->Visible()) s += "v";
+  if (Main->BevelButtonClose->Visible()) s += "c";
+  if (Main->BevelButtonLizenz->Visible()) s += "l";
+  return s;
+}
+}  // namespace
+
+TEST_F(MainMenu, KeysMoveTheSelectionInReadingOrderAndRaiseItsFrameAtOnce) {
+  cd.Write("lizenz/lizenz.txt", "x");
+  Start(Entries("2", {"Eins", "Zwei"}, {"Hilfstext=Erste Hilfe\n"}) + "[DEMO]\nDemo=on\n[VIEWER]\nViewer=on\n");
+  Main->Show();
+  PointAt(-50, -50);  // the pointer parked outside
+  struct Step {
+    int key;
+    const char* raised;
+    const char* info;
+  } steps[] = {
+      {TForm::KeyDown, "1", "Erste Hilfe"},  {TForm::KeyDown, "2", ""},
+      {TForm::KeyTab, "d", "Demosoftware"},  {TForm::KeyDown, "v", "Zusatzsoftware"},
+      {TForm::KeyDown, "l", "Lizenzbedingungen anzeigen"}, {TForm::KeyDown, "c", "Installationen beenden"},
+      {TForm::KeyDown, "1", "Erste Hilfe"},  {TForm::KeyUp, "c", "Installationen beenden"},
+      {TForm::KeyBackTab, "l", "Lizenzbedingungen anzeigen"},
+  };
+  for (const Step& s : steps) {
+    EXPECT_TRUE(headless::Key(*Main, s.key));
+    EXPECT_EQ(Raised(), s.raised) << "key " << s.key;
+    EXPECT_EQ(Main->lblInfo->Caption(), s.info);
+  }
+  // The link looks as under the pointer; the ticks keep the selection while the pointer rests.
+  EXPECT_TRUE(Main->lblLizenz->Font().Underline);
+  EXPECT_EQ(Main->lblLizenz->Font().Color, clBlue);
+  headless::Advance(300);
+  EXPECT_EQ(Raised(), "l");
+  // Each change of the selection is announced to a screen reader, by the item's place.
+  EXPECT_EQ(headless::Announced(*Main), (std::vector<int>{0, 1, 2, 3, 4, 5, 0, 5, 4}));
+}
+
+TEST_F(MainMenu, ReturnAndSpaceActThroughTheClickDispatch) {
+  cd.Write("Handbuch/handbuch.pdf", "%PDF");
+  Start(Entries("2", {"Eins", "Zwei"}, {"Pfad=\\Handbuch\nDatei=handbuch.pdf /seite 2\n"}));
+  headless::SetAssociations({".pdf"});
+  PressAt(100, 100);
+  const std::vector<std::string> clicked = headless::Log();
+  const std::string debug1 = Main->lblDebugText1->Caption(), debug2 = Main->lblDebugText2->Caption();
+  ASSERT_EQ(clicked.size(), 4u) << "the click launched after the pause";
+
+  int round = 0;
+  for (int key : {TForm::KeyEnter, TForm::KeySpace}) {
+    PointAt(-50 - round++, -50);  // moved: the last round's selection is gone
+    EXPECT_FALSE(headless::Key(*Main, key)) << "nothing selected: nothing to act on";
+    EXPECT_TRUE(headless::Key(*Main, TForm::KeyDown));
+    headless::ClearLog();
+    EXPECT_TRUE(headless::Key(*Main, key));
+    EXPECT_EQ(headless::Log(), clicked);
+    EXPECT_EQ(Main->lblDebugText1->Caption(), debug1);
+    EXPECT_EQ(Main->lblDebugText2->Caption(), debug2);
+    EXPECT_FALSE(Main->SlotFrame(0)->Visible()) << "the press lowers the frames as a click does";
+  }
+}
+
+TEST_F(MainMenu, ThePointerTakesOverWhenItMovesOrPresses) {
+  cd.Write("a.txt", "x");
+  cd.Write("b.txt", "x");
+  Start(Entries("3", {"Eins", "Zwei", "Drei"},
+                {"Datei=" + cd.WinRoot() + "a.txt\n", "Datei=" + cd.WinRoot() + "b.txt\n"}));
+  headless::SetAssociations({".txt"});
+  PointAt(400, 50);
+  headless::Key(*Main, TForm::KeyDown);
+  EXPECT_EQ(Raised(), "1");
+  PointAt(100, 150);  // onto entry 2
+  EXPECT_EQ(Raised(), "2");
+  EXPECT_EQ(Main->lblInfo->Caption(), "");
+  headless::Key(*Main, TForm::KeyDown);
+  EXPECT_EQ(Raised(), "3") << "the keys go on from the zone under the pointer";
+
+  // Selected by a key, then a press where the pointer rests outside every zone: nothing acts.
+  PointAt(400, 50);
+  headless::Key(*Main, TForm::KeyDown);
+  headless::ClearLog();
+  headless::Press(*Main, 400, 50);
+  EXPECT_TRUE(Shells().empty());
+  // Selected by a key, then the pointer moved onto entry 2 and pressed before any tick.
+  headless::Key(*Main, TForm::KeyDown);
+  EXPECT_EQ(Raised(), "1");
+  headless::SetPointer(100 + 100, 50 + 150);
+  headless::ClearLog();
+  headless::Press(*Main, 100, 150);
+  EXPECT_EQ(Shells(), std::vector<std::string>{cd.WinRoot() + "b.txt|||1"});
+}
+
+TEST_F(MainMenu, EscapeEndsTheProgramAsTheCloseZoneAndClosesTheSubMenuAndTheDialog) {
+  cd.Write("Viewer/viewer.ini", "[BUTTONS]\nAnzahl=1\n[BUTTON1]\nName=Betrachter\nDatei=" + cd.WinRoot() + "v.txt\n");
+  cd.Write("v.txt", "x");
+  Start("[VIEWER]\nViewer=on\n", {"-d"});
+  headless::SetAssociations({".txt"});
+  PointAt(-50, -50);
+  bool subClosed = false;
+  headless::OnModal([&](TForm& f) {
+    if (&f == AboutForm.get()) {
+      EXPECT_TRUE(headless::Key(f, TForm::KeyEscape));
+      EXPECT_EQ(f.ModalResult(), TModalResult::mrCancel);
+      return;
+    }
+    // The sub-menu by keys: its entry, then Escape.
+    EXPECT_TRUE(headless::Key(f, TForm::KeyDown));
+    EXPECT_TRUE(ViewerForm->BevelButton[0]->Visible());
+    EXPECT_EQ(headless::Announced(f), std::vector<int>{0});
+    EXPECT_TRUE(headless::Key(f, TForm::KeyEnter));
+    EXPECT_EQ(Shells(), std::vector<std::string>{cd.WinRoot() + "v.txt|||1"});
+    EXPECT_EQ(ViewerForm->lblDebugText2->Caption(), "Pfad mit Datei *** " + cd.WinRoot() + "v.txt");
+    EXPECT_FALSE(headless::Key(*Main, TForm::KeyEscape)) << "the main window takes no keys meanwhile";
+    EXPECT_TRUE(headless::Key(f, TForm::KeyEscape));
+    subClosed = f.ModalResult() == TModalResult::mrCancel;
+  });
+  headless::Key(*Main, TForm::KeyDown);  // entry 1
+  headless::Key(*Main, TForm::KeyDown);  // the sub-menu entry
+  headless::ClearLog();
+  EXPECT_TRUE(headless::Key(*Main, TForm::KeySpace));
+  EXPECT_TRUE(subClosed);
+  EXPECT_FALSE(Application.Terminated());
+  Main->InfoButton->Click();
+  EXPECT_FALSE(AboutForm->Visible());
+  EXPECT_FALSE(Application.Terminated());
+  EXPECT_TRUE(headless::Key(*Main, TForm::KeyEscape));
+  EXPECT_TRUE(Application.Terminated());
+  EXPECT_EQ(Main->lblDebugText1->Caption(), "Pfad ***  ") << "through the close zone's dispatch";
+}
+
+TEST_F(MainMenu, AScreenReaderFindsEachZoneWithItsNameHelpRoleAndAction) {
+  cd.Write("lizenz/lizenz.txt", "x");
+  cd.Write("a.txt", "x");
+  Start(Entries("2", {"Fragen & Antworten", "Zwei"}, {"Datei=" + cd.WinRoot() + "a.txt\nHilfstext=Hilfe & mehr\n"}) +
+        "[DEMO]\nDemo=on\n");
+  headless::SetAssociations({".txt"});
+  const std::vector<TAccessibleItem> items = Main->AccessibleItems();
+  struct Want {
+    const char* name;
+    const char* description;
+    TAccessibleRole role;
+  } want[] = {
+      {"Fragen & Antworten", "Hilfe & mehr", TAccessibleRole::MenuItem},
+      {"Zwei", "", TAccessibleRole::MenuItem},
+      {"Demo-Versionen", "Demosoftware", TAccessibleRole::MenuItem},
+      {"Lizenzbedingungen", "Lizenzbedingungen anzeigen", TAccessibleRole::Link},
+      {"Installationen beenden", "Installationen beenden", TAccessibleRole::PushButton},
+  };
+  ASSERT_EQ(items.size(), std::size(want));
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    EXPECT_EQ(items[i].Name, want[i].name) << i;
+    EXPECT_EQ(items[i].Description, want[i].description) << i;
+    EXPECT_EQ(items[i].Role, want[i].role) << i;
+  }
+  EXPECT_EQ(items[1].Bounds.Top, 140);
+  PointAt(-50, -50);
+  headless::ClearLog();
+  Main->AccessibleAction(0);
+  EXPECT_EQ(Shells(), std::vector<std::string>{cd.WinRoot() + "a.txt|||1"});
+  EXPECT_EQ(Main->AccessibleFocus(), 0);
+  Main->AccessibleAction(4);
+  EXPECT_TRUE(Application.Terminated());
+}

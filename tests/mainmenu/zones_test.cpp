@@ -2,6 +2,7 @@
 // help line.
 #include <gtest/gtest.h>
 
+#include "mainmenu/KeySelection.h"
 #include "mainmenu/MainLayout.h"
 
 using namespace mainmenu;
@@ -145,4 +146,92 @@ TEST(MainHover, HelpLinesAreCutAt49BeforeTheEscaping) {
   EXPECT_EQ(EntryHelpLine("A & B & C"), "A && B & C");
   EXPECT_EQ(EscapeAmpersand("ohne"), "ohne");
   EXPECT_EQ(EscapeAmpersand("&"), "&&");
+}
+
+TEST(MenuKeys, StepsWrapRoundAndStartAtEitherEnd) {
+  using menukeys::Move;
+  struct Case {
+    int size, current;
+    Move move;
+    int want;
+  } cases[] = {
+      {5, -1, Move::Next, 0}, {5, -1, Move::Previous, 4}, {5, 0, Move::Next, 1},     {5, 4, Move::Next, 0},
+      {5, 0, Move::Previous, 4}, {5, 3, Move::Previous, 2}, {1, 0, Move::Next, 0}, {1, 0, Move::Previous, 0},
+      {3, 7, Move::Next, 0},  {0, -1, Move::Next, -1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(menukeys::Step(c.size, c.current, c.move), c.want) << c.size << " " << c.current;
+}
+
+TEST(MenuKeys, ASelectionHoldsOnlyWhileThePointerRests) {
+  menukeys::KeySelection<MenuZone> keys;
+  EXPECT_FALSE(keys.Held(10, 10));
+  keys.Select(MenuZone::Demo, 10, 10);
+  EXPECT_EQ(keys.Held(10, 10), MenuZone::Demo);
+  EXPECT_EQ(keys.Held(10, 10), MenuZone::Demo);
+  EXPECT_FALSE(keys.Held(11, 10));
+  EXPECT_FALSE(keys.Held(10, 10)) << "once the pointer moved, it keeps ruling";
+  keys.Select(MenuZone::Close, 0, 0);
+  EXPECT_TRUE(keys.Drop());
+  EXPECT_FALSE(keys.Drop());
+  EXPECT_FALSE(keys.Held(0, 0));
+}
+
+namespace {
+std::string Names(const std::vector<MenuZone>& order) {
+  static const char* const names[] = {"-", "1", "2", "3", "4", "5", "6", "d", "v", "l", "c"};
+  std::string s;
+  for (MenuZone z : order) s += names[static_cast<int>(z)];
+  return s;
+}
+}  // namespace
+
+TEST(MainKeys, ReadingOrderFollowsTheTrackedEntriesAndTheExtras) {
+  struct Case {
+    const char* count;
+    bool demo, viewer, licence;
+    const char* want;
+  } cases[] = {
+      {"1", false, false, false, "1c"},      {"3", true, true, true, "123dvlc"}, {"6", false, true, false, "123456vc"},
+      {"4", true, false, true, "1234dlc"},   {"0", false, false, true, "1lc"},  {"", true, false, false, "1dc"},
+      {"06", false, false, false, "123456c"}, {"9", false, false, false, "123456c"}, {"2a", false, false, false, "12c"},
+  };
+  for (const Case& c : cases) {
+    HoverInput in = At(0, 0, c.count);
+    in.DemoOn = c.demo;
+    in.ViewerOn = c.viewer;
+    in.LicenceVisible = c.licence;
+    EXPECT_EQ(Names(ZoneOrder(in)), c.want) << "count " << c.count;
+  }
+}
+
+// A selected zone shows what the pointer resting in it shows: the same frames, hidden and
+// untouched alike, and the same help line.
+TEST(MainKeys, ASelectedZoneShowsWhatHoveringItShows) {
+  for (const char* count : {"1", "2", "3", "4", "5", "6"}) {
+    for (MenuZone zone : ZoneOrder(At(0, 0, count))) {
+      Point p;
+      switch (zone) {
+        case MenuZone::Demo: p = ZoneBoxOf(Zone::Demo).Middle(); break;
+        case MenuZone::Viewer: p = ZoneBoxOf(Zone::Viewer).Middle(); break;
+        case MenuZone::Licence: p = ZoneBoxOf(Zone::Licence).Middle(); break;
+        case MenuZone::Close: p = ZoneBoxOf(Zone::Close).Middle(); break;
+        default: p = SlotBand(count, static_cast<int>(zone)).Middle();
+      }
+      const HoverResult hover = TrackPointer(At(p.X, p.Y, count));
+      const HoverResult keyed = ShowZone(At(0, 0, count), zone);
+      EXPECT_EQ(keyed.Slots, hover.Slots) << count << " " << Names({zone});
+      EXPECT_EQ(keyed.Demo, hover.Demo) << count << " " << Names({zone});
+      EXPECT_EQ(keyed.Viewer, hover.Viewer) << count << " " << Names({zone});
+      EXPECT_EQ(keyed.Close, hover.Close) << count << " " << Names({zone});
+      EXPECT_EQ(keyed.Licence, hover.Licence) << count << " " << Names({zone});
+      EXPECT_EQ(keyed.Info, hover.Info) << count << " " << Names({zone});
+      EXPECT_EQ(ShownZone(keyed), zone);
+    }
+  }
+  HoverInput off = At(0, 0, "2");
+  off.DemoOn = false;
+  EXPECT_EQ(Shown(ShowZone(off, MenuZone::Slot3)), "") << "an untracked slot shows nothing";
+  EXPECT_EQ(Shown(ShowZone(off, MenuZone::Demo)), "");
+  EXPECT_EQ(ShownZone(TrackPointer(At(100, 275, "7"))), MenuZone::Slot4) << "of two overlapping zones, the entry";
 }

@@ -176,3 +176,31 @@ TEST_F(SubMenu, TheTimerRunsWhileTheWindowIsHidden) {
   EXPECT_TRUE(ViewerForm->BevelButton[0]->Visible());
   EXPECT_EQ(ViewerForm->lblX->Caption(), "X = 200");
 }
+
+TEST(SubMenuKeys, TheEntriesThenTheCloseZoneAndEachShowsWhatHoveringShows) {
+  struct Case {
+    const char* count;
+    int slots;
+  } cases[] = {{"1", 1}, {"2", 2}, {"6", 6}, {"0", 1}, {"", 1}, {"9", 6}, {"04", 4}};
+  for (const Case& c : cases) {
+    submenu::HoverInput in;
+    in.CountText = c.count;
+    for (int i = 0; i < 6; ++i) in.HelpTexts[i] = "Hilfe " + std::to_string(i + 1);
+    const std::vector<submenu::Zone> order = submenu::ZoneOrder(in);
+    ASSERT_EQ(static_cast<int>(order.size()), c.slots + 1) << c.count;
+    EXPECT_EQ(order.back(), submenu::Zone::Close);
+    for (submenu::Zone zone : order) {
+      submenu::HoverInput at = in;
+      const submenu::Point p =
+          zone == submenu::Zone::Close ? submenu::ClosePoint() : submenu::SlotPoint(static_cast<int>(zone));
+      at.X = p.X;
+      at.Y = p.Y;
+      const submenu::HoverResult hover = submenu::TrackPointer(at);
+      const submenu::HoverResult keyed = submenu::ShowZone(in, zone);
+      EXPECT_EQ(keyed.Slots, hover.Slots) << c.count;
+      EXPECT_EQ(keyed.Close, hover.Close) << c.count;
+      EXPECT_EQ(keyed.Info, hover.Info) << c.count;
+      EXPECT_EQ(submenu::ShownZone(keyed), zone) << c.count;
+    }
+  }
+}
