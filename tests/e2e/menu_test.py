@@ -232,6 +232,34 @@ class MenuTest(unittest.TestCase):
         # The main window takes input again.
         self.close_menu(prog, win)
 
+    def test_keyboard_alone(self):
+        cd = self.new_cd()
+        prog = self.start(cd)
+        win = self.main_window(prog)
+        self.x.move(3, 3)  # the pointer parked outside the window: the keys alone drive it
+        self.x.key("Down")
+        self.wait_frame(win, 26, 90, 245, 45, "entry 1's frame by key")
+        self.x.key("Return")
+        launches = harness.wait_for(cd.launches, timeout=15, what="the recorder to run")
+        self.assertEqual(launches, [os.path.join(cd.root, "Tools") + "|eins|zwei drei"])
+
+        # On past entries 2 and 3 and the demo entry to the sub-menu entry, which opens it.
+        self.x.key("Down", "Tab", "Down", "Down")
+        self.wait_frame(win, 26, 286, 245, 18, "the Zusatzsoftware frame by key")
+        self.x.key("space")
+        sub = self.x.window("^ViewerForm$")
+        self.x.key("Down")
+        self.wait_frame(sub, 151, 100, 225, 32, "the sub-menu's first frame by key")
+        self.x.key("Return")
+        harness.wait_for(lambda: len(cd.launches()) == 2, timeout=15, what="the sub-menu's entry to run")
+        self.assertEqual(cd.launches()[1], os.path.join(cd.root, "Viewer", "Tool"))
+        self.x.key("Escape")
+        harness.wait_for(lambda: not sub.mapped(), what="Escape to close the sub-menu")
+        self.assertIsNone(prog.proc.poll(), "Escape in the sub-menu leaves the program running")
+
+        self.x.key("Escape")
+        self.assertEqual(prog.wait_exit(), 0)
+
     def test_debug_mode_shows_the_strip_and_the_information_dialog(self):
         cd = self.new_cd()
         prog = self.start(cd, "-d")
