@@ -386,7 +386,7 @@ TEST_F(MainMenu, ReturnAndSpaceActThroughTheClickDispatch) {
   Start(Entries("2", {"Eins", "Zwei"}, {"Pfad=\\Handbuch\nDatei=handbuch.pdf /seite 2\n"}));
   headless::SetAssociations({".pdf"});
   PressAt(100, 100);
-  const std::vector<std::string> clicked = headless::Log();
+  std::vector<std::string> clicked = headless::Log();  // a copy: the log goes on
   const std::string debug1 = Main->lblDebugText1->Caption(), debug2 = Main->lblDebugText2->Caption();
   ASSERT_EQ(clicked.size(), 4u) << "the click launched after the pause";
 
