@@ -1,9 +1,9 @@
 # Third-party libraries, as interface targets:
 #   cdstart_jpeg         libjpeg (libjpeg-turbo): the system's on Linux, a static build for Windows
-#   cdstart_native_deps  what the operating system's services need
+#   cdstart_system_deps  what the operating system's services need
 #   cdstart_gui_deps     what the GUI back-end needs
 add_library(cdstart_jpeg INTERFACE)
-add_library(cdstart_native_deps INTERFACE)
+add_library(cdstart_system_deps INTERFACE)
 add_library(cdstart_gui_deps INTERFACE)
 
 if(WIN32)
@@ -13,8 +13,8 @@ if(WIN32)
   endif()
   target_include_directories(cdstart_jpeg INTERFACE ${CDSTART_JPEG_ROOT}/include)
   target_link_libraries(cdstart_jpeg INTERFACE ${CDSTART_JPEG_ROOT}/lib/libjpeg.a)
-  target_link_libraries(cdstart_native_deps INTERFACE shell32 advapi32 version user32 gdi32 kernel32)
-  target_link_options(cdstart_native_deps INTERFACE -static -static-libgcc -static-libstdc++)
+  target_link_libraries(cdstart_system_deps INTERFACE shell32 advapi32 version user32 gdi32 kernel32)
+  target_link_options(cdstart_system_deps INTERFACE -static -static-libgcc -static-libstdc++)
 else()
   find_package(PkgConfig REQUIRED)
   # The static library, where no other is given: the menu program then runs without the
@@ -27,8 +27,8 @@ else()
   target_link_libraries(cdstart_jpeg INTERFACE JPEG::JPEG)
   pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
   # Only GIO's headers: the shell opens the library at its first use (platform/posix/Shell.cpp).
-  target_include_directories(cdstart_native_deps INTERFACE ${GIO_INCLUDE_DIRS})
-  target_link_libraries(cdstart_native_deps INTERFACE ${CMAKE_DL_LIBS})
+  target_include_directories(cdstart_system_deps INTERFACE ${GIO_INCLUDE_DIRS})
+  target_link_libraries(cdstart_system_deps INTERFACE ${CMAKE_DL_LIBS})
   find_package(X11 REQUIRED)
   pkg_check_modules(XFT REQUIRED IMPORTED_TARGET xft fontconfig xi)
   target_link_libraries(cdstart_gui_deps INTERFACE X11::X11 PkgConfig::XFT)

@@ -1,7 +1,8 @@
 // System services the logic uses besides windows: the command line and the program's own
 // file, files, the shell, the pause, the version resource and the facts of the information
-// dialog. Each back-end links one implementation: POSIX for x11 and headless (the headless one
-// can be overridden by tests through platform/headless/Headless.h), Win32 for win32.
+// dialog. The system library holds one implementation, POSIX on Linux and Win32 on Windows,
+// under whichever GUI library a program links; tests answer in its place through the hooks of
+// platform/SystemHooks.h (the headless back-end sets them).
 //
 // Paths are written as on Windows ("\" between folders), in Windows-1252. On Linux the file
 // layer maps "\" to "/" and, where the exact name is missing, matches each path component

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/common/Codepage.h"
+#include "platform/Codepage.h"
 
 namespace authoring {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/Backend.h"
 #include "platform/SystemHooks.h"
-#include "platform/common/TextLayout.h"
+#include "platform/framework/TextLayout.h"
 
 namespace headless {
 namespace {

@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/Codepage.h"
 #include "platform/System.h"
 #include "platform/SystemHooks.h"
-#include "platform/common/Codepage.h"
 
 namespace platform {
 namespace {

@@ -19,8 +19,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "platform/Codepage.h"
 #include "platform/System.h"
-#include "platform/common/Codepage.h"
 
 namespace platform {
 namespace {

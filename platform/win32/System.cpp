@@ -74,7 +74,7 @@ std::string ParamStr(int index) {
 
 int ParamCount() { return static_cast<int>(Arguments().size()); }
 
-// FileExists itself is hookable (platform/common/SystemHooks.cpp); this is the system's answer.
+// FileExists itself is hookable (platform/system/SystemHooks.cpp); this is the system's answer.
 bool native::FileExists(const std::string& path) {
   DWORD a = Attributes(path);
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0;

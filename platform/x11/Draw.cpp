@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/common/Codepage.h"
-#include "platform/common/TextLayout.h"
+#include "platform/Codepage.h"
+#include "platform/framework/TextLayout.h"
 
 namespace vcl::x11 {
 namespace {

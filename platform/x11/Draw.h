@@ -1,5 +1,5 @@
 // Drawing and text on X11: a form's canvas over its back buffer. Xft takes UTF-8, so the
-// program's Windows-1252 texts are converted here (platform/common/Codepage.h).
+// program's Windows-1252 texts are converted here (platform/Codepage.h).
 #pragma once
 
 #include <X11/Xlib.h>

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/common/Codepage.h"
+#include "platform/Codepage.h"
 #include "platform/x11/Draw.h"
 #include "platform/x11/MessageBox.h"
 

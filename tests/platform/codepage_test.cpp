@@ -1,5 +1,5 @@
 // The conversions between the program's Windows-1252 strings and the system's UTF-8.
-#include "platform/common/Codepage.h"
+#include "platform/Codepage.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "platform/System.h"
 #include "platform/Vcl.h"
-#include "platform/common/TextLayout.h"
+#include "platform/framework/TextLayout.h"
 #include "platform/headless/Headless.h"
 
 using namespace vcl;

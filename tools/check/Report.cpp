@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/common/Codepage.h"
+#include "platform/Codepage.h"
 #include "tools/Text.h"
 
 namespace authoring {

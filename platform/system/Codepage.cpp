@@ -1,4 +1,4 @@
-#include "platform/common/Codepage.h"
+#include "platform/Codepage.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/common/TextLayout.h"
+#include "platform/framework/TextLayout.h"
 
 #include <algorithm>
 
