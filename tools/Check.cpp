@@ -1,6 +1,7 @@
-// cdstart check [--ini NAME] [--json] CDROOT: reads a CD folder as the menu will read the
-// pressed CD and reports every entry it tracks and every finding, with file and line. Exit
-// code 0 without errors, 1 with errors, 2 for bad usage.
+// cdstart check [--ini NAME | --program NAME.exe] [--json] [--strict] CDROOT: reads a CD
+// folder as the menu will read the pressed CD and reports every entry it tracks and every
+// finding, with file and line. Exit code 0 without errors, 1 with errors (with --strict, with
+// warnings too), 2 for bad usage.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,14 +14,17 @@
 int RunCheck(int argc, char** argv) {
   authoring::CheckOptions options;
   bool json = false;
+  bool strict = false;
   const char* root = nullptr;
   bool bad = false;
   for (int i = 1; i < argc && !bad; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--json") {
       json = true;
-    } else if (arg == "--ini" && i + 1 < argc) {
-      options.iniName = argv[++i];
+    } else if (arg == "--strict") {
+      strict = true;
+    } else if ((arg == "--ini" || arg == "--program") && i + 1 < argc) {
+      options.iniName = authoring::IniNameOf(argv[++i]);
     } else if (!root && !arg.starts_with("-")) {
       root = argv[i];
     } else {
@@ -29,7 +33,8 @@ int RunCheck(int argc, char** argv) {
   }
   std::error_code ec;
   if (bad || !root || options.iniName.empty()) {
-    std::fputs("usage: cdstart check [--ini NAME] [--json] CDROOT\n", stderr);
+    std::fputs("usage: cdstart check [--ini NAME | --program NAME.exe] [--json] [--strict] CDROOT\n",
+               stderr);
     return 2;
   }
   if (!std::filesystem::is_directory(root, ec)) {
@@ -39,5 +44,5 @@ int RunCheck(int argc, char** argv) {
   const authoring::CheckReport report = authoring::CheckCd(root, options);
   const std::string out = json ? authoring::FormatJson(report) : authoring::FormatText(report);
   std::fwrite(out.data(), 1, out.size(), stdout);
-  return report.Count(authoring::Severity::Error) > 0 ? 1 : 0;
+  return authoring::ExitCode(report, strict);
 }

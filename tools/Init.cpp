@@ -111,7 +111,8 @@ const char kLicence[] =
 const char kAutorunInf[] =
     "[autorun]\n"
     "open=start.exe\n"
-    "icon=start.exe,0\n";
+    "icon=start.exe,0\n"
+    "label=Meine Produkt-CD\n";
 
 // Linux desktops offer to run an executable "autorun" at the root of an inserted medium.
 const char kAutorunScript[] =

@@ -16,7 +16,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"settings", RunSettings, "settings [--viewer] FILE   what the menu reads from an INI file"},
     {"sysinfo", RunSysinfo, "sysinfo                    the information dialog's rows"},
-    {"check", RunCheck, "check [--ini NAME] [--json] CDROOT\n"
+    {"check", RunCheck, "check [--ini NAME | --program NAME.exe] [--json] [--strict] CDROOT\n"
                         "                             what the menu will do on this CD, and every finding"},
     {"preview", RunPreview, "preview CDROOT --out FILE.png [--submenu] [--hover N] [--debug]\n"
                             "                             the menu as it shows this CD, as a picture"},

@@ -15,6 +15,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 import sample_cd  # noqa: E402
 
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+WIN32_BIN = os.path.join(ROOT, "build", "win32", "bin")
+FIXTURES = os.path.join(ROOT, "tests", "fixtures", "check")
+
 
 def cdstart(*args, cwd=None):
     return subprocess.run([harness.tool("cdstart"), *args], capture_output=True, cwd=cwd,
@@ -31,12 +35,35 @@ class CheckTest(unittest.TestCase):
         report = json.loads(result.stdout.decode("utf-8"))
         return result.returncode, report
 
-    def test_the_sample_cd_finds_nothing(self):
+    def test_the_sample_cd(self):
+        # Staged as ./run stages it, for the Linux menu: the programs at the sample's ".exe"
+        # places are Linux programs, and there is no start.exe.
+        cd = sample_cd.stage(os.path.join(self.dir, "linux"))
+        code, report = self.check_json(cd)
+        self.assertEqual(code, 1)
+        self.assertEqual(sorted((f["file"], f["line"], f["severity"]) for f in report["findings"]),
+                         [("", 0, "error"), ("Viewer/viewer.ini", 8, "error"), ("Viewer/viewer.ini", 14, "error"),
+                          ("start.ini", 28, "error"), ("start.ini", 48, "error")])
+        self.assertIn("the menu program start.exe is not at the CD's root", report["findings"][-1]["message"])
+        for f in report["findings"][:-1]:
+            self.assertIn("it is a Linux program (ELF)", f["message"])
+            self.assertIn("Ungültige ausführbare Datei.", f["message"])
+
+        # With the Windows programs in their places it is the authors' model.
+        if not os.path.isfile(os.path.join(WIN32_BIN, "zeige.exe")):
+            self.skipTest("no Windows build (scripts/build win32)")
         cd = sample_cd.stage(os.path.join(self.dir, "cd"))
+        shutil.copy(os.path.join(WIN32_BIN, "start.exe"), cd)
+        for relative in sample_cd.STAND_INS:
+            shutil.copy(os.path.join(WIN32_BIN, "zeige.exe"), os.path.join(cd, relative))
         code, report = self.check_json(cd)
         self.assertEqual(report["findings"], [], "the sample CD is the authors' model")
         self.assertEqual(code, 0)
         self.assertEqual(report["subMenuFile"], "Viewer/viewer.ini")
+        self.assertEqual(report["disc"], ["Windows: start.exe, the menu, reads start.ini",
+                                          "Linux: start, the menu, reads start.ini",
+                                          "Linux, on inserting the CD: the desktop offers to run autorun",
+                                          "Windows, on inserting the CD: autorun.inf runs start.exe"])
         tracked = {(e["window"], e["entry"]) for e in report["entries"]}
         self.assertEqual(tracked, {("main window", n) for n in ("1", "2", "3", "4", "demo", "sub-menu", "licence")}
                          | {("sub-menu", n) for n in ("1", "2", "3")})
@@ -53,6 +80,17 @@ class CheckTest(unittest.TestCase):
         self.assertIn("Die Demosoftware befindet sich nicht im Verzeichnis Demo.",
                       report["findings"][0]["message"])
         self.assertEqual(self.check_json(os.path.join(fixtures, "needs-program"))[0], 0, "a note is no error")
+        for fixture, plain, strict in (("switch-case", 0, 1), ("needs-program", 0, 0), ("demo-missing", 1, 1)):
+            self.assertEqual(cdstart("check", os.path.join(fixtures, fixture)).returncode, plain, fixture)
+            self.assertEqual(cdstart("check", "--strict", os.path.join(fixtures, fixture)).returncode, strict,
+                             fixture + " --strict")
+        # The menu program's name gives the start-up file.
+        code, report = self.check_json(os.path.join(fixtures, "other-ini"))
+        self.assertEqual([f["file"] for f in report["findings"]], ["TaxoPlan.ini"])
+        for option in ("--program", "--ini"):
+            result = cdstart("check", "--json", option, "TaxoPlan.exe", os.path.join(fixtures, "other-ini"))
+            report = json.loads(result.stdout.decode("utf-8"))
+            self.assertEqual(report["startupFile"], "TaxoPlan.ini", option)
         self.assertEqual(cdstart("check").returncode, 2)
         self.assertEqual(cdstart("check", os.path.join(self.dir, "nowhere")).returncode, 2)
         self.assertEqual(cdstart("check", "--ini", fixtures).returncode, 2)
@@ -64,6 +102,9 @@ class CheckTest(unittest.TestCase):
         release = os.path.join(os.path.dirname(os.path.dirname(harness.tool("start"))), "release")
         self.assertIn(f"copied start: the Linux build's release program, from {release}/start\n",
                       result.stdout.decode())
+        if not os.path.exists(os.path.join(cd, "start.exe")):
+            # A Windows program where the Windows build would be copied from.
+            shutil.copy(os.path.join(FIXTURES, "clean", "start.exe"), cd)
         code, report = self.check_json(cd)
         self.assertEqual(report["findings"], [])
         self.assertEqual(code, 0)

@@ -48,7 +48,7 @@ struct FaultCase {
 const FaultCase kFaults[] = {
     {"switch-case", "start.ini", 9, Severity::Warning, "Demo=\"On\" is not \"on\""},
     {"back-case", "start.ini", 2, Severity::Warning, "back=\"Quarel\" is not \"quarel\""},
-    {"count-text", "start.ini", 4, Severity::Warning,
+    {"count-text", "start.ini", 4, Severity::Error,
      "entries 1 to 3 react to the pointer in bands 60 pixels high (rows 91-149, 151-209, 211-269)"},
     {"beyond-count", "start.ini", 8, Severity::Warning,
      "entry 2 ([ButtON2]) is configured, but Anzahl=\"1\" hides it"},
@@ -68,7 +68,8 @@ const FaultCase kFaults[] = {
     {"long-value", "start.ini", 9, Severity::Warning,
      "has 2100 characters; the menu reads only the first 2047"},
     {"custom-no-xtra", "start.ini", 2, Severity::Error, "back=custom needs the picture xtra.jpg"},
-    {"xtra-broken", "xtra.jpg", 0, Severity::Error, "\"JPEG-Fehler #"},
+    {"xtra-broken", "xtra.jpg", 0, Severity::Error,
+     "it is no JPEG file at all; save it as an RGB baseline JPEG. The user sees \"JPEG-Fehler #"},
     {"demo-missing", "start.ini", 9, Severity::Error,
      "\"Die Demosoftware befindet sich nicht im Verzeichnis Demo."},
     {"viewer-missing", "start.ini", 9, Severity::Error,
@@ -76,8 +77,8 @@ const FaultCase kFaults[] = {
     {"no-licence", "", 0, Severity::Warning, "the licence link \"Lizenzbedingungen\" is hidden"},
     {"long-name", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa.txt", 0,
      Severity::Error, "more than the 64"},
-    {"case-differs", "start.ini", 8, Severity::Warning, "the CD has \"Handbuch\\handbuch.htm\""},
-    {"section-typo", "start.ini", 8, Severity::Warning,
+    {"case-differs", "start.ini", 8, Severity::Note, "the CD has \"Handbuch\\handbuch.htm\""},
+    {"section-typo", "start.ini", 8, Severity::Error,
      "section [BUTON2] is never read; the nearest section the menu reads is [ButtON2]"},
     {"key-typo", "start.ini", 8, Severity::Warning,
      "key Hilfetext in [BUTTON1] is never read; the nearest key the menu reads there is Hilfstext"},
@@ -96,8 +97,39 @@ const FaultCase kFaults[] = {
     {"sub-no-pfad", "Viewer/viewer.ini", 5, Severity::Error,
      "with no Pfad the sub-menu looks in the current folder"},
     {"sub-parameters", "Viewer/viewer.ini", 6, Severity::Error, "the sub-menu takes Datei whole"},
-    {"utf8", "start.ini", 2, Severity::Warning,
-     "\"header=Men\xFC\" shows as \"header=Men\xC3\xBC\""},
+    {"utf8", "start.ini", 2, Severity::Error, "header \"Men\xFC\" shows as \"Men\xC3\xBC\""},
+    {"utf8-comment", "start.ini", 0, Severity::Note, "no text the windows show has a character"},
+    {"bom-comment", "start.ini", 1, Severity::Warning, "harmless while line 1 holds no section header"},
+    {"lf-line-ends", "start.ini", 0, Severity::Warning, "the menu reads and shows it alike"},
+    {"inline-comment", "start.ini", 9, Severity::Error,
+     "Demo reads as \"on   ; das Demo zeigen\": a \";\" after a value starts no comment"},
+    // The disc around the menu.
+    {"no-start-exe", "", 0, Severity::Error, "the menu program start.exe is not at the CD's root"},
+    {"start-exe-invalid", "start.exe", 0, Severity::Error,
+     "leads to no \"PE\" header (a DOS program, or a damaged file); Windows refuses to start it: "
+     "\"ShellExecute-Fehler - Ung\xFCltige ausf\xFChrbare Datei."},
+    {"start-no-run-bits", "start", 0, Severity::Error, "start has no run bits (mode 0644)"},
+    {"autorun-no-run-bits", "autorun", 0, Severity::Error, "autorun has no run bits (mode 0644)"},
+    {"start-case", "START", 0, Severity::Warning, "the autorun file runs ./start"},
+    {"no-autorun-inf", "", 0, Severity::Warning, "there is no autorun.inf"},
+    {"autorun-open-missing", "autorun.inf", 2, Severity::Error,
+     "open=setup.exe names \"setup.exe\", which is not on the CD"},
+    {"autorun-icon-missing", "autorun.inf", 3, Severity::Warning, "icon=cd.ico names \"cd.ico\""},
+    {"autorun-no-label", "autorun.inf", 1, Severity::Note, "autorun.inf has no label="},
+    {"autorun-other-program", "autorun.inf", 2, Severity::Note,
+     "autorun.inf starts setup.exe, not the menu program start.exe"},
+    {"other-ini", "TaxoPlan.ini", 0, Severity::Note, "cdstart check --program TaxoPlan.exe"},
+    {"exe-linux", "start.ini", 8, Severity::Error,
+     "is no Windows program: it is a Linux program (ELF); the shell refuses to start it and the user "
+     "sees \"ShellExecute-Fehler - Ung\xFCltige ausf\xFChrbare Datei."},
+    {"exe-text", "start.ini", 8, Severity::Error, "is no Windows program: it is a text file"},
+    {"empty-target", "start.ini", 8, Severity::Error, "\"D:\\Handbuch\\handbuch.htm\" is empty (0 bytes)"},
+    {"submenu-upper-case", "VIEWER/VIEWER.INI", 0, Severity::Note,
+     "the CD has \"VIEWER\\VIEWER.INI\"; the menu finds it whatever the case"},
+    // Pictures the loader refuses, with the cause and the cure.
+    {"xtra-png", "xtra.jpg", 0, Severity::Error,
+     "it is a PNG picture named .jpg; save it as an RGB baseline JPEG"},
+    {"xtra-cmyk", "xtra.jpg", 0, Severity::Error, "it is a CMYK JPEG"},
     {"utf8-bom", "start.ini", 1, Severity::Error, "UTF-8 byte-order mark"},
     {"missing-ini", "start.ini", 0, Severity::Error, "\"ACHTUNG - ini-Datei nicht gefunden!\""},
 };
@@ -238,6 +270,31 @@ TEST_F(CheckQuotes, DemoEntry) {
   const authoring::EntryReport* demo = EntryOf(r, "main window", "demo");
   ASSERT_TRUE(demo);
   EXPECT_EQ(ClickMessage("demo-missing", 145, 276), demo->message);
+}
+
+// A picture the loader refuses stops the window's composition: what the finding says the user
+// sees is what the window shows.
+TEST_F(CheckQuotes, BrokenCustomPicture) {
+  const authoring::CheckReport r = Check("xtra-png");
+  ASSERT_EQ(r.findings.size(), 1u);
+  const std::string& message = r.findings[0].message;
+  cd.Write("start.ini", Read(Fixture("xtra-png") / "start.ini"));
+  cd.Write("xtra.jpg", Read(Fixture("xtra-png") / "xtra.jpg"));
+  cd.InstallProgram("start.exe");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(cd.Root());
+  vcl::Application.Initialize();
+  vcl::Application.CreateForm(Main);
+  std::filesystem::current_path(before);
+  ASSERT_FALSE(headless::Messages().empty());
+  EXPECT_NE(message.find("The user sees \"" + headless::Messages().back() + "\""), std::string::npos)
+      << message;
+  EXPECT_TRUE(Main->imgQUAREL->Visible());
+  for (vcl::TLabel* l : {Main->lblHeaderHigh, Main->lblHeaderLow, Main->lblHeader, Main->lblButtonText1,
+                         Main->lblButtonText6}) {
+    EXPECT_TRUE(l->Visible()) << l->Caption();
+    EXPECT_NE(message.find("\"" + l->Caption() + "\""), std::string::npos) << l->Caption();
+  }
 }
 
 TEST_F(CheckQuotes, SubMenuEntry) {

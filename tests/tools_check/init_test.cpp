@@ -96,7 +96,10 @@ TEST_F(NewCd, FindsTheReleaseProgramsOfTheBuildsThe32BitOneFirst) {
 
 TEST_F(NewCd, IsACdWithoutFindingsWithTheProgramsCopied) {
   Touch(base / "bin" / "start", "#!/bin/sh\n");
-  Touch(base / "bin" / "start.exe", PeHead(0x014c));
+  // A whole Windows program: the check reads its headers as Windows' loader does.
+  std::ifstream program(fs::path(CDSTART_FIXTURES) / "check" / "clean" / "start.exe", std::ios::binary);
+  Touch(base / "bin" / "start.exe", std::string((std::istreambuf_iterator<char>(program)),
+                                                std::istreambuf_iterator<char>()));
   const authoring::NewCd cd =
       authoring::WriteNewCd(base / "cd", authoring::FindReleasePrograms(base / "bin"));
   ASSERT_EQ(cd.error, "");

@@ -65,7 +65,7 @@ const TargetCase kCases[] = {
      {{"Handbuch\\index.htm", DiscEntry::Kind::File, "handbuch\\Index.htm"}},
      "passes: a web page",
      "",
-     {{W, "the CD has \"handbuch\\Index.htm\""}}},
+     {{N, "the CD has \"handbuch\\Index.htm\"; the menu finds it whatever the case"}}},
     {"page not on the CD",
      false,
      "Handbuch",

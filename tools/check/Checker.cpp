@@ -3,12 +3,25 @@
 #include <algorithm>
 #include <optional>
 
+#include "config/StartupPaths.h"
+#include "tools/check/DiscChecks.h"
 #include "tools/check/IniChecks.h"
 #include "tools/check/MenuChecks.h"
 #include "tools/check/MenuTexts.h"
 #include "tools/check/Run.h"
 
 namespace authoring {
+
+std::string ProgramName(const std::string& iniName) {
+  return config::ChangeFileExt(iniName, "");
+}
+
+std::string IniNameOf(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos && Lower(name.substr(dot)) == ".exe")
+    return config::ChangeFileExt(name, ".ini");
+  return name;
+}
 
 CheckReport CheckCd(const std::filesystem::path& root, const CheckOptions& options) {
   CheckRun run(root);
@@ -22,6 +35,10 @@ CheckReport CheckCd(const std::filesystem::path& root, const CheckOptions& optio
     run.report.startupFile = ini->file;
     CheckMainWindow(run, *ini);
   }
+  CheckReachedFiles(run);
+  CheckDisc(run, ProgramName(options.iniName), ShownPath(startup.kind == DiscEntry::Kind::File
+                                                             ? startup.onDisc
+                                                             : options.iniName));
   for (const BadName& b : run.cd.BadNames()) run.Add(b.path, 0, Severity::Error, b.reason);
 
   CheckReport report = std::move(run.report);

@@ -17,6 +17,12 @@ struct CheckOptions {
   std::string iniName = "start.ini";  // the start-up file, below the CD's root
 };
 
+// The menu program that reads `iniName`, without extension: "start" for "start.ini".
+std::string ProgramName(const std::string& iniName);
+// The start-up file of a menu program ("TaxoPlan.exe" reads "TaxoPlan.ini"); a name that is
+// no program's stays as it is.
+std::string IniNameOf(const std::string& name);
+
 CheckReport CheckCd(const std::filesystem::path& root, const CheckOptions& options);
 
 }  // namespace authoring

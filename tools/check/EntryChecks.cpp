@@ -74,7 +74,7 @@ bool CheckCounted(CheckRun& run, const LoadedIni& ini, int i, const std::string&
     return false;
   }
   if (!configured) {
-    run.Add(ini.file, L.SectionLine(section), Severity::Warning,
+    run.Add(ini.file, L.SectionLine(section), Severity::Error,
             entry + " counts (Anzahl=" + Quoted(count) + ") but [" + section +
                 "] configures nothing: an empty slot raises its frame, and a click shows " +
                 Quoted(NotFoundText("")));

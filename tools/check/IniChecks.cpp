@@ -1,6 +1,7 @@
 #include "tools/check/IniChecks.h"
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include "config/IniFile.h"
@@ -42,30 +43,89 @@ std::optional<std::string> Nearest(const std::string& name,
   return best;
 }
 
-void CheckEncoding(CheckRun& run, const LoadedIni& ini, const std::string& text) {
+// The keys whose values a window shows as text.
+constexpr std::array<const char*, 8> kShownKeys = {"header", "header2", "Version", "HOTLINE",
+                                                   "TEL",    "MAIL",    "Name",    "Hilfstext"};
+
+bool IsShown(const std::string& key) {
+  return std::any_of(kShownKeys.begin(), kShownKeys.end(),
+                     [&](const char* k) { return Lower(key) == Lower(k); });
+}
+
+bool HasHighBytes(const std::string& s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+void CheckEncoding(CheckRun& run, const LoadedIni& ini,
+                   const std::vector<config::SettingRead>& reads) {
+  const std::string& text = ini.text;
   if (ini.bomHidesHeader) {
     run.Add(ini.file, 1, Severity::Error,
             "the file starts with a UTF-8 byte-order mark, which the menu takes as part of line 1: "
             "it does not see the section header there, so the keys below it are never read; save "
-            "the file as Windows-1252 (ANSI) without a byte-order mark");
+            "the file as Windows-1252 (ANSI) without a byte-order mark (cdstart fix does)");
+  } else if (StartsWith(text, "\xEF\xBB\xBF")) {
+    run.Add(ini.file, 1, Severity::Warning,
+            "the file starts with a UTF-8 byte-order mark, which the menu takes as part of line 1; "
+            "harmless while line 1 holds no section header, but save the file as Windows-1252 "
+            "(ANSI) without one (cdstart fix does)");
+  }
+  if (text.find('\n') != std::string::npos && text.find("\r\n") == std::string::npos) {
+    run.Add(ini.file, 0, Severity::Warning,
+            "the file has LF line ends (as saved on Linux or a Mac), not CR LF: the menu reads and "
+            "shows it alike, but Notepad of Windows before 10 shows it as one long line (cdstart "
+            "fix writes CR LF)");
   }
   if (!LooksLikeUtf8(text)) return;
-  int line = 1;
-  std::size_t lineStart = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
-      ++line;
-      lineStart = i + 1;
-    } else if (static_cast<unsigned char>(text[i]) >= 0x80 &&
-               !(line == 1 && i < 3 && StartsWith(text, "\xEF\xBB\xBF"))) {
-      std::size_t end = text.find_first_of("\r\n", i);
-      if (end == std::string::npos) end = text.size();
-      const std::string shown = text.substr(lineStart, std::min<std::size_t>(end - lineStart, 60));
-      run.Add(ini.file, line, Severity::Warning,
-              "the file is saved as UTF-8, but the menu reads Windows-1252 (ANSI): " +
-                  Quoted(Cp1252FromUtf8(shown)) + " shows as " + Quoted(shown));
-      return;
+  const IniKey* first = nullptr;
+  int more = 0;
+  for (const config::SettingRead& r : reads) {
+    const IniKey* k = ini.layout.Key(r.Section, r.Key);
+    if (!k || !IsShown(r.Key) || !HasHighBytes(k->value)) continue;
+    if (first == k) continue;
+    if (!first) {
+      first = k;
+    } else {
+      ++more;
     }
+  }
+  if (!first) {
+    if (StartsWith(text, "\xEF\xBB\xBF")) return;  // the mark alone, told above
+    run.Add(ini.file, 0, Severity::Note,
+            "the file is saved as UTF-8, but the menu reads Windows-1252 (ANSI); no text the "
+            "windows show has a character beyond ASCII yet, so nothing shows wrong (cdstart fix "
+            "saves it as Windows-1252)");
+    return;
+  }
+  run.Add(ini.file, first->line, Severity::Error,
+          "the file is saved as UTF-8, but the menu reads Windows-1252 (ANSI): " + first->name +
+              " " + Quoted(Cp1252FromUtf8(first->value)) + " shows as " + Quoted(first->value) +
+              (more ? " (and " + std::to_string(more) + " more shown text" + (more > 1 ? "s" : "") +
+                          " likewise)"
+                    : std::string()) +
+              "; save the file as Windows-1252 (ANSI) (cdstart fix does)");
+}
+
+// A ";" after a value starts no comment: the menu reads it as part of the value.
+void CheckInlineComments(CheckRun& run, const LoadedIni& ini,
+                         const std::vector<config::SettingRead>& reads) {
+  std::set<const IniKey*> seen;
+  for (const config::SettingRead& r : reads) {
+    const IniKey* k = ini.layout.Key(r.Section, r.Key);
+    if (!k || !seen.insert(k).second) continue;
+    const std::size_t semicolon = k->value.find(';');
+    if (semicolon == std::string::npos || semicolon == 0) continue;
+    const char before = k->value[semicolon - 1];
+    if (before != ' ' && before != '\t') continue;
+    const bool shown = IsShown(r.Key);
+    const std::string meant =
+        k->value.substr(0, k->value.find_last_not_of(" \t", semicolon - 1) + 1);
+    run.Add(ini.file, k->line, shown ? Severity::Warning : Severity::Error,
+            r.Key + " reads as " + Quoted(k->value) +
+                ": a \";\" after a value starts no comment, the menu takes it as part of the "
+                "value" +
+                (shown ? std::string(", and the window shows it") : ", not " + Quoted(meant)) +
+                "; put the comment on a line of its own");
   }
 }
 
@@ -111,7 +171,8 @@ void CheckNames(CheckRun& run, const LoadedIni& ini,
                 "section [" + s.name +
                     "] is never read: the menu reads six entries at most, [BUTTON1] to [ButtON6]");
       } else if (const auto near = Nearest(s.name, sections)) {
-        run.Add(ini.file, s.line, Severity::Warning,
+        // The keys meant for a section the menu reads are lost: a count, a switch, an entry.
+        run.Add(ini.file, s.line, Severity::Error,
                 "section [" + s.name + "] is never read; the nearest section the menu reads is [" +
                     *near + "]");
       } else {
@@ -190,21 +251,22 @@ std::optional<LoadedIni> LoadIni(CheckRun& run, const DiscEntry& entry, const st
             "cannot be read; the menu would read it as a file without keys");
     return std::nullopt;
   }
-  const std::string text = config::ProfileText(std::move(bytes));
-  ini.layout = LayOut(text);
-  if (StartsWith(text, "\xEF\xBB\xBF")) {
-    const std::size_t first = text.find_first_not_of(" \t\v", 3);
-    ini.bomHidesHeader = first != std::string::npos && text[first] == '[';
+  ini.text = config::ProfileText(std::move(bytes));
+  ini.layout = LayOut(ini.text);
+  if (StartsWith(ini.text, "\xEF\xBB\xBF")) {
+    const std::size_t first = ini.text.find_first_not_of(" \t\v", 3);
+    ini.bomHidesHeader = first != std::string::npos && ini.text[first] == '[';
   }
   run.CheckCase(ini.file, 0, entry, asked);
-  CheckEncoding(run, ini, text);
   return ini;
 }
 
 void CheckReadKeys(CheckRun& run, const LoadedIni& ini,
                    const std::vector<config::SettingRead>& reads) {
+  CheckEncoding(run, ini, reads);
   CheckNames(run, ini, reads);
   CheckLengths(run, ini, reads);
+  CheckInlineComments(run, ini, reads);
 }
 
 }  // namespace authoring

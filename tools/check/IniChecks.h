@@ -16,6 +16,7 @@ namespace authoring {
 struct LoadedIni {
   std::string file;  // as shown
   std::filesystem::path native;
+  std::string text;  // what the reader works on
   IniLayout layout;
   bool bomHidesHeader = false;
 };
@@ -25,7 +26,8 @@ struct LoadedIni {
 std::optional<LoadedIni> LoadIni(CheckRun& run, const DiscEntry& entry, const std::string& asked);
 
 // Against the keys the menu reads from the file (`reads`, in the reading order): what stands
-// where the menu never looks, and values longer than the menu reads.
+// where the menu never looks, values longer than the menu reads, texts that show otherwise
+// than they are written (the file's encoding, a comment after a value).
 void CheckReadKeys(CheckRun& run, const LoadedIni& ini,
                    const std::vector<config::SettingRead>& reads);
 

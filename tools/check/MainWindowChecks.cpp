@@ -10,6 +10,7 @@
 #include "tools/check/EntryChecks.h"
 #include "tools/check/MenuChecks.h"
 #include "tools/check/MenuTexts.h"
+#include "tools/check/Pictures.h"
 
 namespace authoring {
 namespace {
@@ -64,8 +65,11 @@ void CheckBack(CheckRun& run, const LoadedIni& ini, const config::MainSettings& 
 
   const DiscEntry x = run.cd.Find("xtra.jpg");
   const std::string shownPath = std::string(kShownProgramFolder) + "xtra.jpg";
+  // Composition stops at the failed load: what the window shows then is its design.
   const std::string consequence =
-      ", and composition stops there: the title, the entries and the licence link stay as designed";
+      ", and then the window as it was designed: the QUAREL picture, the design captions "
+      "\"lblHeaderHigh\", \"lblHeaderLow\" and \"lblHeader\" in place of the title, and "
+      "\"lblButtonText1\" to \"lblButtonText6\" in place of the entries, at their design places";
   if (x.kind != DiscEntry::Kind::File) {
     run.Add(
         ini.file, line, Severity::Error,
@@ -89,9 +93,12 @@ void CheckBack(CheckRun& run, const LoadedIni& ini, const config::MainSettings& 
     }
   }
   if (!failure.empty()) {
+    const std::string kind = PictureKind(bytes);
     run.Add(
         ShownPath(x.onDisc), 0, Severity::Error,
-        "xtra.jpg is no picture the menu can show: the user sees " + Quoted(failure) + consequence);
+        "xtra.jpg is no picture the menu can show: " +
+            (kind.empty() ? std::string("its JPEG data is damaged") : "it is " + kind) + "; " +
+            kPictureCure + ". The user sees " + Quoted(failure) + consequence);
     return;
   }
   if (picture.Width() != 580 || picture.Height() != 420) {
@@ -153,7 +160,7 @@ void CheckMainCount(CheckRun& run, const LoadedIni& ini, const config::MainSetti
                ", so one place raises two frames and a click there opens " + entry;
     break;
   }
-  run.Add(ini.file, key ? key->line : ini.layout.LineOf("BUTTONS", "Anzahl"), Severity::Warning,
+  run.Add(ini.file, key ? key->line : ini.layout.LineOf("BUTTONS", "Anzahl"), Severity::Error,
           message);
 }
 

@@ -34,5 +34,9 @@ inline std::string CannotOpenText(const std::string& path) {
 inline std::string ShellNotFoundText() {
   return "ShellExecute-Fehler - " + launch::ShellErrorText(2);
 }
+// What the shell answers for a program file that is no Windows program.
+inline std::string ShellBadProgramText() {
+  return "ShellExecute-Fehler - " + launch::ShellErrorText(11);
+}
 
 }  // namespace authoring

@@ -32,8 +32,17 @@ int CheckReport::Count(Severity s) const {
                                         [s](const Finding& f) { return f.severity == s; }));
 }
 
+int ExitCode(const CheckReport& report, bool strict) {
+  const bool fails =
+      report.Count(Severity::Error) > 0 || (strict && report.Count(Severity::Warning) > 0);
+  return fails ? 1 : 0;
+}
+
 std::string FormatText(const CheckReport& report) {
-  std::string out = "Entries the menu tracks (paths as on a CD in drive D:):\n";
+  std::string out = "What the systems start from the CD:\n";
+  if (report.disc.empty()) out += "  nothing\n";
+  for (const std::string& d : report.disc) out += "  " + d + "\n";
+  out += "\nEntries the menu tracks (paths as on a CD in drive D:):\n";
   if (report.entries.empty()) out += "  none\n";
   for (const EntryReport& e : report.entries) {
     const bool slot = !e.entry.empty() && e.entry[0] >= '1' && e.entry[0] <= '6';
@@ -72,7 +81,10 @@ std::string FormatJson(const CheckReport& report) {
   std::string out = "{\n  \"startupFile\": " + JsonString(report.startupFile) +
                     ",\n  \"subMenuFile\": " + JsonString(report.subMenuFile) +
                     ",\n  \"programFolder\": " + JsonString(kShownProgramFolder) +
-                    ",\n  \"entries\": [";
+                    ",\n  \"disc\": [";
+  for (std::size_t i = 0; i < report.disc.size(); ++i)
+    out += std::string(i ? ", " : "") + JsonString(report.disc[i]);
+  out += "],\n  \"entries\": [";
   for (std::size_t i = 0; i < report.entries.size(); ++i) {
     const EntryReport& e = report.entries[i];
     out += std::string(i ? "," : "") + "\n    {\"window\": " + JsonString(e.window) +

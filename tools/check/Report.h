@@ -36,12 +36,16 @@ struct EntryReport {
 struct CheckReport {
   std::string startupFile;  // as the disc spells it, or as asked for when it is missing
   std::string subMenuFile;  // the "viewer.ini" the sub-menu reads, or empty
+  std::vector<std::string> disc;  // what each system starts from the disc, in English
   std::vector<EntryReport> entries;
   std::vector<Finding> findings;  // by file (start-up file first), then line
   int Count(Severity s) const;
 };
 
 inline constexpr char kShownProgramFolder[] = "D:\\";
+
+// 0 without errors, 1 with errors; with `strict` warnings count as errors (for build pipelines).
+int ExitCode(const CheckReport& report, bool strict);
 
 // The report for a person and for a build pipeline, both in UTF-8.
 std::string FormatText(const CheckReport& report);

@@ -12,16 +12,16 @@ std::string Lower(std::string s) {
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-std::string CaseWarning(const DiscEntry& e, const std::string& asked) {
+std::string CaseNote(const DiscEntry& e, const std::string& asked) {
   if (!e.caseDiffers) return {};
   return "the letter case differs: the menu asks for " + Quoted(asked) + ", the CD has " +
-         Quoted(e.onDisc) + "; Windows finds it whatever the case, a Linux file system may not";
+         Quoted(e.onDisc) + "; the menu finds it whatever the case, on Windows and on Linux";
 }
 
 void CheckRun::CheckCase(const std::string& file, int line, const DiscEntry& e,
                          const std::string& asked) {
-  std::string warning = CaseWarning(e, asked);
-  if (!warning.empty()) Add(file, line, Severity::Warning, std::move(warning));
+  std::string note = CaseNote(e, asked);
+  if (!note.empty()) Add(file, line, Severity::Note, std::move(note));
 }
 
 }  // namespace authoring

@@ -16,16 +16,16 @@ struct CheckRun {
   void Add(const std::string& file, int line, Severity s, std::string message) {
     report.findings.push_back({file, line, s, std::move(message)});
   }
-  // A name found on the CD only by ignoring letter case works on Windows by chance.
+  // A name found on the CD only by ignoring letter case: both menus find it, so it informs.
   void CheckCase(const std::string& file, int line, const DiscEntry& e, const std::string& asked);
 
   CdFolder cd;
   CheckReport report;
 };
 
-// The warning for a name that the CD spells in another letter case than the menu asks for it,
-// or empty.
-std::string CaseWarning(const DiscEntry& e, const std::string& asked);
+// The note for a name that the CD spells in another letter case than the menu asks for it, or
+// empty.
+std::string CaseNote(const DiscEntry& e, const std::string& asked);
 
 std::string Quoted(const std::string& s);
 // The menu's reader compares names without regard to the case of ASCII letters only.

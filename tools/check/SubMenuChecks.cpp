@@ -33,7 +33,7 @@ void CheckSubMenu(CheckRun& run, const std::string& folder, const DiscEntry& fil
         std::to_string(v) + ", makes " +
         (tracked == 1 ? std::string("only entry 1") : "entries 1 to " + std::to_string(tracked)) +
         " react to the pointer";
-    run.Add(ini.file, key ? key->line : L.SectionLine("BUTTONS"), Severity::Warning, message);
+    run.Add(ini.file, key ? key->line : L.SectionLine("BUTTONS"), Severity::Error, message);
   }
   const std::vector<std::string> sections = EntrySections(reads);
   for (int i = 1; i <= 6; ++i) {

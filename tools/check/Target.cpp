@@ -29,12 +29,7 @@ class Judging {
         cd_(cd),
         file_(q.subMenu ? q.datei : launch::ExtractCommand(q.datei)),
         stripped_(launch::StripLeadingSeparators(q.pfad)) {
-    const std::string& target = q.plan.Target;
-    if (!q.plan.WorkingFolder.empty()) {
-      onCd_ = target.substr(std::string(kShownProgramFolder).size());
-    } else if (!IsAbsoluteElsewhere(target)) {
-      onCd_ = target;
-    }
+    onCd_ = TargetOnCd(q.plan);
     if (onCd_) found_ = cd(*onCd_);
     if (stripped_.size() > 1 && stripped_[1] == ':') {
       noDrive_ = "Pfad=" + Quoted(q.pfad) +
@@ -66,8 +61,8 @@ class Judging {
 
   // A target that is on the CD may still be named in a way that works by chance.
   void FoundOnCd() {
-    std::string caseWarning = CaseWarning(found_, *onCd_);
-    if (!caseWarning.empty()) Add(Severity::Warning, std::move(caseWarning));
+    std::string caseNote = CaseNote(found_, *onCd_);
+    if (!caseNote.empty()) Add(Severity::Note, std::move(caseNote));
     const std::string& pfad = q_.pfad;
     if (!noDrive_.empty()) {
       Add(Severity::Warning, noDrive_);
@@ -212,6 +207,12 @@ class Judging {
 };
 
 }  // namespace
+
+std::optional<std::string> TargetOnCd(const launch::LaunchPlan& plan) {
+  if (!plan.WorkingFolder.empty()) return plan.Target.substr(std::string(kShownProgramFolder).size());
+  if (!IsAbsoluteElsewhere(plan.Target)) return plan.Target;
+  return std::nullopt;
+}
 
 TargetVerdict JudgeTarget(const TargetQuery& query, const CdView& cd) {
   return Judging(query, cd).Judge();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,9 @@ struct TargetVerdict {
 };
 
 TargetVerdict JudgeTarget(const TargetQuery& query, const CdView& cd);
+
+// Where on the CD a composed target lies (below the root, Windows syntax), or nothing for a
+// path outside the CD. Names without a folder are looked up in the current folder, the root.
+std::optional<std::string> TargetOnCd(const launch::LaunchPlan& plan);
 
 }  // namespace authoring
