@@ -136,6 +136,10 @@ const FaultCase kFaults[] = {
 
 TEST(Check, FindsTheOneFaultOfEachFixtureAtItsLine) {
   for (const FaultCase& c : kFaults) {
+#ifdef _WIN32
+    // A Windows folder keeps no run bits to check.
+    if (std::string(c.cd).ends_with("-no-run-bits")) continue;
+#endif
     const authoring::CheckReport r = Check(c.cd);
     ASSERT_EQ(r.findings.size(), 1u) << c.cd << ":\n" << authoring::FormatText(r);
     const authoring::Finding& f = r.findings[0];

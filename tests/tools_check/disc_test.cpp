@@ -117,7 +117,7 @@ TEST(PictureKind, NamesTheCauseOfARefusal) {
       {"a damaged progressive JPEG", Jpeg(true, false, false).substr(0, 400), "a progressive JPEG",
        false},
       {"a PNG", Fixture("xtra-png/xtra.jpg"), "a PNG picture named .jpg", false},
-      {"a GIF", "GIF89a\x10\x00\x10\x00", "a GIF picture named .jpg", false},
+      {"a GIF", std::string("GIF89a\x10\x00\x10\x00", 10), "a GIF picture named .jpg", false},
       {"a text", "kein Bild", "no JPEG file at all", false},
   };
   for (const auto& c : cases) {
@@ -136,7 +136,7 @@ TEST(PictureKind, NamesTheCauseOfARefusal) {
 }
 
 TEST(ExitCode, ErrorsFailAndStrictFailsWarningsToo) {
-  const auto report = [](std::vector<authoring::Severity> severities) {
+  const auto report = [](const std::vector<authoring::Severity>& severities) {
     authoring::CheckReport r;
     for (authoring::Severity s : severities) r.findings.push_back({"start.ini", 1, s, "x"});
     return r;

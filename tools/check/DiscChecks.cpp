@@ -35,7 +35,16 @@ void WindowsCaseNote(CheckRun& run, const std::string& file, int line, const Dis
               " on the CD; Windows finds it whatever the case");
 }
 
+// A Windows folder keeps no run bits: there the disc image writer gives them (cdstart iso does),
+// and a check of them would find every file wanting.
+#ifdef _WIN32
+constexpr bool kFoldersKeepRunBits = false;
+#else
+constexpr bool kFoldersKeepRunBits = true;
+#endif
+
 bool RunsForEveryone(const fs::path& p) {
+  if (!kFoldersKeepRunBits) return true;
   std::error_code ec;
   const fs::perms perms = fs::status(p, ec).permissions();
   return !ec && (perms & fs::perms::others_exec) != fs::perms::none &&
@@ -60,12 +69,11 @@ struct LinuxFile {
 
 LinuxFile FindExactly(const CdFolder& cd, const std::string& name) {
   LinuxFile f;
-  std::error_code ec;
-  f.native = cd.Root() / name;
-  f.exact = fs::is_regular_file(f.native, ec);
-  if (f.exact) return f;
-  const DiscEntry any = cd.Find(name);
-  if (any.kind == DiscEntry::Kind::File) f.otherCase = any.onDisc;
+  const DiscEntry any = cd.Find(name);  // the exact spelling first, where there is one
+  if (any.kind != DiscEntry::Kind::File) return f;
+  f.exact = any.onDisc == name;
+  if (!f.exact) f.otherCase = any.onDisc;
+  f.native = any.native;
   return f;
 }
 
