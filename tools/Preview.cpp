@@ -17,6 +17,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/Windows.h"
 #include "config/Settings.h"
 #include "config/StartupPaths.h"
 #include "launch/NeedfulThings.h"
@@ -169,15 +170,7 @@ bool ParseArguments(int argc, char** argv, Options& o) {
 
 int Render(const Options& o, const std::vector<std::string>& boxes) {
   namespace fs = std::filesystem;
-  vcl::Application.Initialize();
-  if (!platform::FileExists(config::StartupIniPath()))
-    vcl::ShowMessage("ACHTUNG - ini-Datei nicht gefunden!");
-  vcl::Application.CreateForm(Main);
-  vcl::Application.CreateForm(AboutForm);
-  vcl::Application.CreateForm(ViewerForm);
-  const config::WindowHeights heights = config::HeightsFor(o.debug);
-  Main->SetHeight(heights.Main);
-  ViewerForm->SetHeight(heights.Viewer);
+  app::CreateWindows(o.debug);
 
   vcl::TForm* form = Main.get();
   if (o.subMenu) {
@@ -254,9 +247,7 @@ int RunPreview(int argc, char** argv) {
   hooks.messageBox = [&boxes](const std::string& text) { boxes.push_back(text); };
 
   const int code = Render(o, boxes);
-  ViewerForm.reset();
-  AboutForm.reset();
-  Main.reset();
+  app::ReleaseWindows();
   hooks.moduleFileName = nullptr;
   hooks.messageBox = nullptr;
   return code;

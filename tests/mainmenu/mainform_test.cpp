@@ -2,7 +2,9 @@
 // tracking and the click dispatch with its launches and messages.
 #include <gtest/gtest.h>
 
+#include "app/Windows.h"
 #include "config/Settings.h"
+#include "config/StartupPaths.h"
 #include "mainmenu/MainForm.h"
 #include "mainmenu/MainLayout.h"
 #include "platform/headless/Headless.h"
@@ -22,10 +24,7 @@ class MainMenu : public testsupport::ProgramTest {
   void Start(const std::string& ini, std::initializer_list<const char*> args = {}) {
     cd.Write("start.ini", ini);
     cd.InstallProgram("start.exe", args);
-    Application.Initialize();
-    Application.CreateForm(Main);
-    Application.CreateForm(AboutForm);
-    Application.CreateForm(ViewerForm);
+    app::CreateWindows(config::DebugMode());
     Main->SetLeft(100);
     Main->SetTop(50);
   }

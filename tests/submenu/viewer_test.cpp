@@ -2,7 +2,9 @@
 // its click dispatch below the sub-menu folder.
 #include <gtest/gtest.h>
 
+#include "app/Windows.h"
 #include "config/Settings.h"
+#include "config/StartupPaths.h"
 #include "mainmenu/MainForm.h"
 #include "platform/headless/Headless.h"
 #include "submenu/SubMenuLayout.h"
@@ -52,10 +54,7 @@ class SubMenu : public testsupport::ProgramTest {
     ProgramTest::SetUp();
     cd.Write("start.ini", "[VIEWER]\nViewer=on\n");
     cd.InstallProgram("start.exe");
-    Application.Initialize();
-    Application.CreateForm(Main);
-    Application.CreateForm(AboutForm);
-    Application.CreateForm(ViewerForm);
+    app::CreateWindows(config::DebugMode());
     Main->SetLeft(0);
     Main->SetTop(0);
     config::SetSubMenuFolder("Viewer");

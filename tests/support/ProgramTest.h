@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Windows.h"
 #include "config/Settings.h"
 #include "mainmenu/MainForm.h"
 #include "platform/headless/Headless.h"
@@ -20,9 +21,7 @@ class ProgramTest : public ::testing::Test {
     config::TheSubMenuSettings() = {};
   }
   void TearDown() override {
-    ViewerForm.reset();
-    AboutForm.reset();
-    Main.reset();
+    app::ReleaseWindows();
     headless::Reset();
   }
 };

@@ -6,8 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/Windows.h"
 #include "config/IniFile.h"
 #include "config/Settings.h"
+#include "config/StartupPaths.h"
 #include "launch/NeedfulThings.h"
 #include "mainmenu/MainForm.h"
 #include "platform/headless/Headless.h"
@@ -232,10 +234,7 @@ class CheckQuotes : public testsupport::ProgramTest {
   std::string ClickMessage(const std::string& fixture, int x, int y) {
     cd.Write("start.ini", Read(Fixture(fixture) / "start.ini"));
     cd.InstallProgram("start.exe");
-    vcl::Application.Initialize();
-    vcl::Application.CreateForm(Main);
-    vcl::Application.CreateForm(AboutForm);
-    vcl::Application.CreateForm(ViewerForm);
+    app::CreateWindows(config::DebugMode());
     Main->SetLeft(0);
     Main->SetTop(0);
     headless::SetPointer(x, y);
