@@ -34,6 +34,7 @@
 #include "sysinfo/About.h"
 #include "tools/Text.h"
 #include "tools/Commands.h"
+#include "tools/Display.h"
 #include "tools/Png.h"
 
 namespace {
@@ -236,7 +237,7 @@ int RunPreview(int argc, char** argv) {
   o.out = fs::absolute(o.out, ec).string();
 
   std::string error;
-  if (!platform::EnsureDisplay(error)) return Fail(error);
+  if (!authoring::EnsureDisplay(error)) return Fail(error);
   fs::current_path(root, ec);
   if (ec) return Fail("cannot enter " + o.root);
 

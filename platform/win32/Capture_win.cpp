@@ -4,8 +4,6 @@
 
 namespace platform {
 
-bool EnsureDisplay(std::string& /*error: Windows always has a display*/) { return true; }
-
 bool CaptureWindow(vcl::TForm& form, int& width, int& height, std::vector<unsigned char>& rgb) {
   width = form.ClientWidth();
   height = form.ClientHeight();
