@@ -7,3 +7,4 @@ int RunSysinfo(int argc, char** argv);
 int RunCheck(int argc, char** argv);
 int RunPreview(int argc, char** argv);
 int RunInit(int argc, char** argv);
+int RunFix(int argc, char** argv);

@@ -18,6 +18,8 @@ constexpr Command kCommands[] = {
     {"sysinfo", RunSysinfo, "sysinfo                    the information dialog's rows"},
     {"check", RunCheck, "check [--ini NAME | --program NAME.exe] [--json] [--strict] CDROOT\n"
                         "                             what the menu will do on this CD, and every finding"},
+    {"fix", RunFix, "fix [--ini NAME | --program NAME.exe] CDROOT\n"
+                    "                             the menu's INI files as Windows-1252 with CR LF, backups kept"},
     {"preview", RunPreview, "preview CDROOT --out FILE.png [--submenu] [--hover N] [--debug]\n"
                             "                             the menu as it shows this CD, as a picture"},
     {"init", RunInit, "init DIR                   a new CD folder to start from"},

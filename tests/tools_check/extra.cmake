@@ -1,7 +1,7 @@
 # The author's tool is no library: its checker, its new-CD writer and its PNG writer are
 # compiled into this test program from tools/ (the command files with them, which are plain
 # functions; the tool's main() is not).
-file(GLOB tool_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/check/*.cpp ${CMAKE_SOURCE_DIR}/tools/Check.cpp
+file(GLOB tool_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/check/*.cpp ${CMAKE_SOURCE_DIR}/tools/Check.cpp ${CMAKE_SOURCE_DIR}/tools/Fix.cpp
      ${CMAKE_SOURCE_DIR}/tools/Text.cpp ${CMAKE_SOURCE_DIR}/tools/Init*.cpp ${CMAKE_SOURCE_DIR}/tools/Programs.cpp
      ${CMAKE_SOURCE_DIR}/tools/Png.cpp)
 target_sources(test_${name} PRIVATE ${tool_sources})

@@ -1,0 +1,59 @@
+// cdstart fix [--ini NAME | --program NAME.exe] CDROOT: rewrites the start-up file and the
+// sub-menu's file that the menu reads from the CD into Windows-1252 with CR LF line ends and no
+// byte-order mark, keeping a backup of each file it changes, and says what it changed. Touches
+// no other file. Exit code 0, 1 when a file could not be rewritten, 2 for bad usage.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "tools/check/IniRewrite.h"
+#include "tools/Commands.h"
+
+int RunFix(int argc, char** argv) {
+  authoring::CheckOptions options;
+  const char* root = nullptr;
+  bool bad = false;
+  for (int i = 1; i < argc && !bad; ++i) {
+    const std::string_view arg = argv[i];
+    if ((arg == "--ini" || arg == "--program") && i + 1 < argc) {
+      options.iniName = authoring::IniNameOf(argv[++i]);
+    } else if (!root && !arg.starts_with("-")) {
+      root = argv[i];
+    } else {
+      bad = true;
+    }
+  }
+  std::error_code ec;
+  if (bad || !root || options.iniName.empty()) {
+    std::fputs("usage: cdstart fix [--ini NAME | --program NAME.exe] CDROOT\n", stderr);
+    return 2;
+  }
+  if (!std::filesystem::is_directory(root, ec)) {
+    std::fprintf(stderr, "cdstart fix: %s is not a folder\n", root);
+    return 2;
+  }
+  const std::vector<authoring::FixedFile> fixed = authoring::FixCd(root, options);
+  if (fixed.empty()) std::printf("no INI file of the menu on the CD (%s)\n", options.iniName.c_str());
+  int failed = 0;
+  int backups = 0;
+  for (const authoring::FixedFile& f : fixed) {
+    if (!f.error.empty()) {
+      std::fprintf(stderr, "cdstart fix: %s %s\n", f.file.c_str(), f.error.c_str());
+      ++failed;
+      continue;
+    }
+    if (f.changes.empty()) {
+      std::printf("%s: unchanged: Windows-1252, CR LF, no byte-order mark\n", f.file.c_str());
+      continue;
+    }
+    std::string line = f.file + ":";
+    for (std::size_t i = 0; i < f.changes.size(); ++i) line += (i ? "; " : " ") + f.changes[i];
+    line += "; the file as it was: " + f.backup + "\n";
+    std::fputs(line.c_str(), stdout);
+    ++backups;
+  }
+  if (backups > 0) std::puts("delete the backups before the CD is burned");
+  return failed > 0 ? 1 : 0;
+}
