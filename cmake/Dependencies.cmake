@@ -1,8 +1,10 @@
 # Third-party libraries, as interface targets:
 #   cdstart_jpeg         libjpeg (libjpeg-turbo): the system's on Linux, a static build for Windows
+#   cdstart_png          libpng with zlib, for the author's tool: likewise
 #   cdstart_system_deps  what the operating system's services need
 #   cdstart_gui_deps     what the GUI back-end needs
 add_library(cdstart_jpeg INTERFACE)
+add_library(cdstart_png INTERFACE)
 add_library(cdstart_system_deps INTERFACE)
 add_library(cdstart_gui_deps INTERFACE)
 
@@ -13,6 +15,13 @@ if(WIN32)
   endif()
   target_include_directories(cdstart_jpeg INTERFACE ${CDSTART_JPEG_ROOT}/include)
   target_link_libraries(cdstart_jpeg INTERFACE ${CDSTART_JPEG_ROOT}/lib/libjpeg.a)
+  # scripts/build-png-win makes static zlib and libpng likewise.
+  if(NOT CDSTART_PNG_ROOT)
+    message(FATAL_ERROR "CDSTART_PNG_ROOT is not set: build Windows targets with scripts/build")
+  endif()
+  target_include_directories(cdstart_png INTERFACE ${CDSTART_PNG_ROOT}/include)
+  target_link_libraries(cdstart_png INTERFACE ${CDSTART_PNG_ROOT}/lib/libpng.a
+                        ${CDSTART_PNG_ROOT}/lib/libz.a)
   target_link_libraries(cdstart_system_deps INTERFACE shell32 advapi32 version user32 gdi32 kernel32)
   target_link_options(cdstart_system_deps INTERFACE -static -static-libgcc -static-libstdc++)
 else()
@@ -25,6 +34,8 @@ else()
   endif()
   find_package(JPEG REQUIRED)
   target_link_libraries(cdstart_jpeg INTERFACE JPEG::JPEG)
+  find_package(PNG REQUIRED)
+  target_link_libraries(cdstart_png INTERFACE PNG::PNG)
   pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
   # Only GIO's headers: the shell opens the library at its first use (platform/posix/Shell.cpp).
   target_include_directories(cdstart_system_deps INTERFACE ${GIO_INCLUDE_DIRS})

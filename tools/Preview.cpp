@@ -35,7 +35,10 @@
 #include "tools/Text.h"
 #include "tools/Commands.h"
 #include "tools/Display.h"
-#include "tools/Png.h"
+#include "tools/Images.h"
+#include "tools/Preview.h"
+#include "tools/check/Checker.h"
+#include "tools/check/Run.h"
 
 namespace {
 
@@ -49,8 +52,8 @@ struct Options {
 
 int Usage() {
   std::fputs(
-      "usage: cdstart preview CDROOT --out FILE.png [--submenu] [--hover N] [--debug] [--ini "
-      "NAME]\n"
+      "usage: cdstart preview CDROOT --out FILE.png|FILE.jpg [--submenu] [--hover N] [--debug]\n"
+      "                       [--ini NAME | --program NAME.exe]\n"
       "  N: 1 to 6, or demo, viewer, close, licence (the sub-menu: 1 to 6 or close)\n",
       stderr);
   return 2;
@@ -150,8 +153,8 @@ bool ParseArguments(int argc, char** argv, Options& o) {
       o.out = argv[++i];
     } else if (arg == "--hover" && hasValue && o.hover.empty()) {
       o.hover = argv[++i];
-    } else if (arg == "--ini" && hasValue) {
-      o.ini = argv[++i];
+    } else if ((arg == "--ini" || arg == "--program") && hasValue) {
+      o.ini = authoring::IniNameOf(argv[++i]);
     } else if (arg == "--submenu") {
       o.subMenu = true;
     } else if (arg == "--debug") {
@@ -169,8 +172,8 @@ bool ParseArguments(int argc, char** argv, Options& o) {
   return !o.root.empty() && !o.out.empty() && !o.ini.empty() && (o.hover.empty() || slot || zone);
 }
 
-int Render(const Options& o, const std::vector<std::string>& boxes) {
-  namespace fs = std::filesystem;
+// Draws the window asked for into `picture`; "" or why not.
+std::string Render(const authoring::PreviewRequest& o, authoring::PreviewPicture& picture) {
   app::CreateWindows(o.debug);
 
   vcl::TForm* form = Main.get();
@@ -179,8 +182,7 @@ int Render(const Options& o, const std::vector<std::string>& boxes) {
     const std::optional<std::string> folder = launch::FindSubMenuFolder(
         [&](const std::string& file) { return platform::FileExists(programFolder + file); });
     if (!folder) {
-      return Fail(
-          "the CD has no sub-menu: neither Viewer\\viewer.ini nor Zusatzsoftware\\viewer.ini");
+      return "the CD has no sub-menu: neither Viewer\\viewer.ini nor Zusatzsoftware\\viewer.ini";
     }
     config::SetSubMenuFolder(*folder);
     // What showing the window does: it activates it.
@@ -192,41 +194,67 @@ int Render(const Options& o, const std::vector<std::string>& boxes) {
   if (o.subMenu) {
     const HoverSpot spot =
         o.hover.empty() ? HoverSpot{At(submenu::kRestPoint), nullptr, {}} : ViewerSpot(o.hover);
-    if (!spot.error.empty()) return Fail(spot.error);
+    if (!spot.error.empty()) return spot.error;
     ticked = TickAt(*ViewerForm, spot.at, spot.frame);
   } else {
     const HoverSpot spot =
         o.hover.empty() ? HoverSpot{At(mainmenu::kRestPoint), nullptr, {}} : MainSpot(o.hover);
-    if (!spot.error.empty()) return Fail(spot.error);
+    if (!spot.error.empty()) return spot.error;
     ticked = TickAt(*Main, spot.at, spot.frame);
   }
-  if (!ticked) return Fail("the pointer kept moving; the hover could not be drawn");
+  if (!ticked) return "the pointer kept moving; the hover could not be drawn";
+  if (!platform::CaptureWindow(*form, picture.width, picture.height, picture.rgb))
+    return "the window could not be drawn";
+  return {};
+}
 
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  if (!platform::CaptureWindow(*form, width, height, rgb))
-    return Fail("the window could not be drawn");
-  const std::string png = authoring::EncodePng(width, height, rgb);
-  std::ofstream file(fs::path(o.out), std::ios::binary | std::ios::trunc);
-  file.write(png.data(), static_cast<std::streamsize>(png.size()));
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream file(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   file.close();
-  if (!file) return Fail("cannot write " + o.out);
-
-  for (const std::string& text : boxes) {
-    const std::string line =
-        "the menu shows a message box on the way: \"" + platform::Utf8FromAnsi(text) + "\"\n";
-    std::fputs(line.c_str(), stdout);
-  }
-  std::printf("wrote %s (%d x %d)\n", o.out.c_str(), width, height);
-  return 0;
+  return static_cast<bool>(file);
 }
 
 }  // namespace
+
+namespace authoring {
+
+std::string PictureFormatOf(const std::string& path) {
+  const std::size_t dot = path.rfind('.');
+  const std::string ext = dot == std::string::npos ? "" : Lower(path.substr(dot));
+  if (ext == ".png") return "png";
+  if (ext == ".jpg" || ext == ".jpeg") return "jpeg";
+  return {};
+}
+
+PreviewPicture DrawPreview(const std::filesystem::path& root, const PreviewRequest& request) {
+  PreviewPicture picture;
+  auto& hooks = platform::hooks::Current();
+  const std::string module = WindowsSyntax(root.string()) + config::ChangeFileExt(request.ini, ".exe");
+  hooks.moduleFileName = [module] { return module; };
+  hooks.messageBox = [&picture](const std::string& text) { picture.boxes.push_back(text); };
+  picture.error = Render(request, picture);
+  app::ReleaseWindows();
+  config::TheMainSettings() = {};
+  config::TheSubMenuSettings() = {};
+  hooks.moduleFileName = nullptr;
+  hooks.messageBox = nullptr;
+  if (!picture.error.empty()) picture.rgb.clear();
+  return picture;
+}
+
+}  // namespace authoring
 
 int RunPreview(int argc, char** argv) {
   namespace fs = std::filesystem;
   Options o;
   if (!ParseArguments(argc, argv, o)) return Usage();
+  const std::string format = authoring::PictureFormatOf(o.out);
+  if (format.empty()) {
+    std::fprintf(stderr, "cdstart preview: %s: the picture is written as PNG (.png) or JPEG (.jpg)\n",
+                 o.out.c_str());
+    return 2;
+  }
   std::error_code ec;
   const fs::path root = fs::absolute(o.root, ec);
   if (ec || !fs::is_directory(root, ec)) {
@@ -241,15 +269,19 @@ int RunPreview(int argc, char** argv) {
   fs::current_path(root, ec);
   if (ec) return Fail("cannot enter " + o.root);
 
-  std::vector<std::string> boxes;
-  auto& hooks = platform::hooks::Current();
-  std::string module = WindowsSyntax(root.string()) + config::ChangeFileExt(o.ini, ".exe");
-  hooks.moduleFileName = [module] { return module; };
-  hooks.messageBox = [&boxes](const std::string& text) { boxes.push_back(text); };
-
-  const int code = Render(o, boxes);
-  app::ReleaseWindows();
-  hooks.moduleFileName = nullptr;
-  hooks.messageBox = nullptr;
-  return code;
+  const authoring::PreviewPicture picture =
+      authoring::DrawPreview(root, {o.ini, o.hover, o.subMenu, o.debug});
+  if (!picture.error.empty()) return Fail(picture.error);
+  const std::string bytes = format == "png"
+                                ? authoring::EncodePng(picture.width, picture.height, picture.rgb)
+                                : authoring::EncodeJpeg(picture.width, picture.height, picture.rgb);
+  if (bytes.empty()) return Fail("cannot encode the picture");
+  if (!WriteFile(o.out, bytes)) return Fail("cannot write " + o.out);
+  for (const std::string& text : picture.boxes) {
+    const std::string line =
+        "the menu shows a message box on the way: \"" + platform::Utf8FromAnsi(text) + "\"\n";
+    std::fputs(line.c_str(), stdout);
+  }
+  std::printf("wrote %s (%d x %d)\n", o.out.c_str(), picture.width, picture.height);
+  return 0;
 }

@@ -28,7 +28,7 @@ def stage(dest):
 
 
 def read_png(path):
-    """(width, height, RGB bytes) of an 8-bit RGB PNG without interlacing, rows unfiltered."""
+    """(width, height, RGB bytes) of an 8-bit RGB PNG without interlacing."""
     with open(path, "rb") as f:
         data = f.read()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
@@ -45,10 +45,30 @@ def read_png(path):
             idat += body
         pos += 12 + length
     raw = zlib.decompress(idat)
-    stride = width * 3 + 1
-    if len(raw) != stride * height or any(raw[y * stride] != 0 for y in range(height)):
+    stride = width * 3
+    if len(raw) != (stride + 1) * height:
         raise ValueError("unexpected picture data")
-    return width, height, b"".join(raw[y * stride + 1:(y + 1) * stride] for y in range(height))
+    rows, prior = [], bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - 3] if i >= 3 else 0
+            up, corner = prior[i], (prior[i - 3] if i >= 3 else 0)
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 0xFF
+            elif kind != 0:
+                raise ValueError(f"unknown filter {kind} in row {y}")
+        rows.append(bytes(line))
+        prior = line
+    return width, height, b"".join(rows)
 
 
 def wait_frame(x, win, left, top, height, what):

@@ -100,7 +100,28 @@ class PreviewTest(unittest.TestCase):
         self.x.move(*win.to_screen(*MAIN_REST))
         self.assert_shows(win, self.preview("--debug"), "the debug window with its coordinates")
 
+    def test_jpeg_and_the_program_name(self):
+        png = self.preview("--program", "start.exe")
+        out = os.path.join(self.dir, "preview.jpg")
+        result = subprocess.run([harness.tool("cdstart"), "preview", self.cd, "--out", out], env=self.x.env,
+                                capture_output=True, timeout=60)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(out, "rb") as f:
+            jpeg = f.read()
+        self.assertEqual(jpeg[:3], b"\xff\xd8\xff", "a JPEG file")
+        self.assertIn(f"wrote {out} ({MAIN[0]} x {MAIN[1]})".encode(), result.stdout)
+        self.assertEqual(png[:2], MAIN)
+        # A PNG is compressed: far below the 3 bytes of each pixel.
+        self.assertLess(os.path.getsize(os.path.join(self.dir, "preview.png")), MAIN[0] * MAIN[1])
+
     def test_refusals(self):
+        for ext in ("bmp", "gif", "png.txt"):
+            out = os.path.join(self.dir, "refused." + ext)
+            result = subprocess.run([harness.tool("cdstart"), "preview", self.cd, "--out", out],
+                                    env=self.x.env, capture_output=True, timeout=60)
+            self.assertEqual(result.returncode, 2, ext)
+            self.assertIn(b"PNG (.png) or JPEG (.jpg)", result.stderr)
+            self.assertFalse(os.path.exists(out), ext)
         for args, code in ((["--hover", "7"], 2), (["--hover", "5"], 1), (["--bogus"], 2)):
             out = os.path.join(self.dir, "refused.png")
             result = subprocess.run([harness.tool("cdstart"), "preview", self.cd, "--out", out, *args],
