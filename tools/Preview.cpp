@@ -230,7 +230,7 @@ std::string PictureFormatOf(const std::string& path) {
 PreviewPicture DrawPreview(const std::filesystem::path& root, const PreviewRequest& request) {
   PreviewPicture picture;
   auto& hooks = platform::hooks::Current();
-  const std::string module = WindowsSyntax(root.string()) + config::ChangeFileExt(request.ini, ".exe");
+  std::string module = WindowsSyntax(root.string()) + config::ChangeFileExt(request.ini, ".exe");
   hooks.moduleFileName = [module] { return module; };
   hooks.messageBox = [&picture](const std::string& text) { picture.boxes.push_back(text); };
   picture.error = Render(request, picture);
