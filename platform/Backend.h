@@ -32,7 +32,7 @@ class Canvas {
   virtual ~Canvas() = default;
   virtual void FillRect(const TRect& r, TColor color) = 0;
   // One-pixel lines: top and left edges in `topLeft`, bottom and right edges in `bottomRight`.
-  virtual void Frame3D(const TRect& r, TColor topLeft, TColor bottomRight) = 0;
+  void Frame3D(const TRect& r, TColor topLeft, TColor bottomRight);
   virtual void DrawPicture(const TPicture& picture, int x, int y, const TRect& clip) = 0;
   // Draws text into r (clipped to r) by the label rules: mnemonics, word wrap at blanks.
   virtual void WriteText(const std::string& text, const TFont& font, const TRect& r,

@@ -7,6 +7,7 @@
 // Everything here runs on the one GUI thread.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -80,10 +81,14 @@ struct TRect {
   int Left = 0, Top = 0, Right = 0, Bottom = 0;
   int Width() const { return Right - Left; }
   int Height() const { return Bottom - Top; }
+  bool Empty() const { return Right <= Left || Bottom <= Top; }
   bool Contains(int x, int y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
-  bool Intersects(const TRect& o) const {
-    return Left < o.Right && o.Left < Right && Top < o.Bottom && o.Top < Bottom;
+  // The part that both cover; Empty when they do not overlap.
+  TRect Intersect(const TRect& o) const {
+    return {std::max(Left, o.Left), std::max(Top, o.Top), std::min(Right, o.Right),
+            std::min(Bottom, o.Bottom)};
   }
+  bool Intersects(const TRect& o) const { return !Intersect(o).Empty(); }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -145,7 +150,7 @@ enum class TBevelShape { bsBox, bsSpacer };
 enum class TCursor { crDefault, crHourGlass, crHandPoint };
 enum class TBorderStyle { bsNone, bsDialog };
 enum class TPosition { poDesigned, poScreenCenter, poMainFormCenter };
-enum class TModalResult { mrNone, mrOk, mrCancel };
+enum class TModalResult { mrNone, mrCancel };
 
 // A part of a window as a screen reader presents it: what it is called, what its help line
 // says, what kind of thing it is and where it lies (client coordinates).
@@ -188,6 +193,24 @@ class TControl {
 
   TForm& Owner() const { return owner_; }
   virtual void Paint(Canvas& canvas) = 0;
+
+  // Input, offered by the form to its visible controls. A press inside the control returns
+  // false to pass it on to the controls below and then to the form's WndProc; a control that
+  // takes the focus with a press (TakesFocus) also gets the release, with `click` true when the
+  // button comes up over it.
+  virtual bool MouseDown(int x, int y);
+  virtual void MouseUp(bool click);
+  virtual bool TakesFocus() const { return false; }
+  // A key, offered to the focused control (`focused` true) or, while no control has the focus,
+  // to each control in creation order; true when the control used it.
+  virtual bool KeyDown(int key, bool focused);
+  // Alt with a letter (lower case): true when it is the control's mnemonic and the control acted.
+  virtual bool Mnemonic(char letter);
+
+  // The control's parts as a screen reader finds them, in reading order (none by default), and
+  // what a click on its part `index` does.
+  virtual std::vector<TAccessibleItem> AccessibleItems() const;
+  virtual void AccessibleAction(int index);
 
  protected:
   void Invalidate();
@@ -271,18 +294,27 @@ class TButton : public TControl {
   void SetFont(const TFont& font);
   std::function<void()> OnClick;
 
-  bool Pressed() const { return pressed_; }
-  void SetPressed(bool v);
   void Click();
   void Paint(Canvas& canvas) override;
 
+  bool MouseDown(int x, int y) override;
+  void MouseUp(bool click) override;
+  bool TakesFocus() const override { return true; }
+  bool KeyDown(int key, bool focused) override;
+  bool Mnemonic(char letter) override;
+  std::vector<TAccessibleItem> AccessibleItems() const override;
+  void AccessibleAction(int index) override;
+
  private:
+  void SetPressed(bool v);
+
   std::string caption_;
   TFont font_;
   bool pressed_ = false;
 };
 
-// A read-only grid of text cells with grid lines, a selectable cell and a vertical scroll bar.
+// A read-only grid of text cells with grid lines and a selectable cell. A press selects the
+// cell under it; the arrow keys move the selection while no control has the focus.
 class TStringGrid : public TControl {
  public:
   explicit TStringGrid(TForm& owner);
@@ -301,15 +333,12 @@ class TStringGrid : public TControl {
   int Row() const { return row_; }
   int Col() const { return col_; }
   void Select(int col, int row);
-  int TopRow() const { return topRow_; }
-  void SetTopRow(int row);
   int VisibleRows() const;  // rows that fit fully in the client height
-
-  // A press at client coordinates of the form: selects the cell there.
-  void PressAt(int x, int y);
   void Paint(Canvas& canvas) override;
 
-  static constexpr int ScrollBarWidth = 16;
+  bool MouseDown(int x, int y) override;
+  bool KeyDown(int key, bool focused) override;
+  std::vector<TAccessibleItem> AccessibleItems() const override;
 
  private:
   std::vector<int> colWidths_{64};
@@ -317,7 +346,7 @@ class TStringGrid : public TControl {
   int rowHeight_ = 24;
   std::vector<std::string> cells_;  // row-major
   TFont font_;
-  int row_ = 0, col_ = 0, topRow_ = 0;
+  int row_ = 0, col_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -406,7 +435,6 @@ class TForm {
   void Close();
   bool Modal() const { return modalDepth_ > 0; }
   TModalResult ModalResult() const { return modalResult_; }
-  void SetModalResult(TModalResult r) { modalResult_ = r; }
   bool Enabled() const { return enabled_; }
 
   // Events.
@@ -419,9 +447,9 @@ class TForm {
   // A key that no control of the form used; returns true when the form used it.
   virtual bool KeyPressed(int key);
 
-  // The parts a screen reader finds in the window, in reading order; by default its buttons
-  // and the rows of its grids. AccessibleAction does what a click on item `index` does, and
-  // AccessibleFocus tells which item is selected (-1 for none).
+  // The parts a screen reader finds in the window, in reading order; by default those of its
+  // visible controls (buttons, the rows of grids). AccessibleAction does what a click on item
+  // `index` does, and AccessibleFocus tells which item is selected (-1 for none).
   virtual std::vector<TAccessibleItem> AccessibleItems() const;
   virtual void AccessibleAction(int index);
   virtual int AccessibleFocus() const { return -1; }
@@ -437,8 +465,10 @@ class TForm {
   void Paint(Canvas& canvas, const TRect& area);
   void InvalidateRect(const TRect& r);
   NativeWindow* Native() const { return native_.get(); }
-  TButton* Focused() const { return focused_; }
-  void SetFocus(TButton* button);
+  void SetFocus(TControl* control) { focused_ = control; }
+  // A control took a press and waits for the button to come up: the back-end keeps the
+  // pointer's events for this window until then.
+  bool HoldsPress() const { return pressed_ != nullptr; }
 
   static constexpr int KeyEnter = 13;
   static constexpr int KeyEscape = 27;
@@ -469,8 +499,8 @@ class TForm {
   bool enabled_ = true;
   int modalDepth_ = 0;
   TModalResult modalResult_ = TModalResult::mrNone;
-  TButton* pressedButton_ = nullptr;
-  TButton* focused_ = nullptr;
+  TControl* pressed_ = nullptr;
+  TControl* focused_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -33,11 +33,6 @@ TColor ResolveColor(TColor c) {
 
 namespace {
 
-TRect Intersect(const TRect& a, const TRect& b) {
-  return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-          std::min(a.Bottom, b.Bottom)};
-}
-
 char MnemonicOf(const std::string& caption) {
   for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
     if (caption[i] == '&') {
@@ -74,6 +69,24 @@ void TControl::SetVisible(bool v) {
 }
 
 void TControl::Invalidate() { owner_.InvalidateRect(BoundsRect()); }
+
+bool TControl::MouseDown(int /*x*/, int /*y*/) { return false; }
+void TControl::MouseUp(bool /*click*/) {}
+bool TControl::KeyDown(int /*key*/, bool /*focused*/) { return false; }
+bool TControl::Mnemonic(char /*letter*/) { return false; }
+std::vector<TAccessibleItem> TControl::AccessibleItems() const { return {}; }
+void TControl::AccessibleAction(int /*index*/) {}
+
+// --- Canvas ------------------------------------------------------------------------------------
+// The top-right and bottom-left corner pixels belong to the bottom-right colour, as on a raised
+// Windows frame.
+void Canvas::Frame3D(const TRect& r, TColor topLeft, TColor bottomRight) {
+  if (r.Empty()) return;
+  FillRect({r.Left, r.Top, r.Right - 1, r.Top + 1}, topLeft);
+  FillRect({r.Left, r.Top, r.Left + 1, r.Bottom - 1}, topLeft);
+  FillRect({r.Right - 1, r.Top, r.Right, r.Bottom}, bottomRight);
+  FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom}, bottomRight);
+}
 
 // --- TLabel ------------------------------------------------------------------------------------
 TLabel::TLabel(TForm& owner) : TControl(owner), font_(owner.Font()) {}
@@ -198,6 +211,34 @@ void TButton::Click() {
   if (OnClick) OnClick();
 }
 
+bool TButton::MouseDown(int /*x*/, int /*y*/) {
+  SetPressed(true);
+  return true;
+}
+
+void TButton::MouseUp(bool click) {
+  SetPressed(false);
+  if (click) Click();
+}
+
+bool TButton::KeyDown(int key, bool focused) {
+  if (!focused || (key != TForm::KeyEnter && key != TForm::KeySpace)) return false;
+  Click();
+  return true;
+}
+
+bool TButton::Mnemonic(char letter) {
+  if (MnemonicOf(caption_) != letter) return false;
+  Click();
+  return true;
+}
+
+std::vector<TAccessibleItem> TButton::AccessibleItems() const {
+  return {{StripHotkey(caption_), "", "", TAccessibleRole::PushButton, BoundsRect()}};
+}
+
+void TButton::AccessibleAction(int /*index*/) { Click(); }
+
 void TButton::Paint(Canvas& canvas) {
   TRect r = BoundsRect();
   canvas.FillRect(r, clBtnFace);
@@ -284,13 +325,6 @@ void TStringGrid::SetFont(const TFont& font) {
 void TStringGrid::Select(int col, int row) {
   col_ = std::clamp(col, 0, ColCount() - 1);
   row_ = std::clamp(row, 0, rowCount_ - 1);
-  if (row_ < topRow_) topRow_ = row_;
-  if (row_ >= topRow_ + VisibleRows()) topRow_ = row_ - VisibleRows() + 1;
-  Invalidate();
-}
-
-void TStringGrid::SetTopRow(int row) {
-  topRow_ = std::clamp(row, 0, std::max(0, rowCount_ - VisibleRows()));
   Invalidate();
 }
 
@@ -299,19 +333,35 @@ int TStringGrid::VisibleRows() const {
   return std::max(1, inner / (rowHeight_ + kGridLine));
 }
 
-void TStringGrid::PressAt(int x, int y) {
+bool TStringGrid::MouseDown(int x, int y) {
   int cx = x - Left() - kGridBorder;
   int cy = y - Top() - kGridBorder;
-  if (cx < 0 || cy < 0) return;
-  int row = topRow_ + cy / (rowHeight_ + kGridLine);
+  if (cx < 0 || cy < 0) return true;
+  int row = cy / (rowHeight_ + kGridLine);
   int col = 0;
   int edge = 0;
   for (; col < ColCount(); ++col) {
     edge += colWidths_[col] + kGridLine;
     if (cx < edge) break;
   }
-  if (row >= rowCount_ || col >= ColCount()) return;
-  Select(col, row);
+  if (row < rowCount_ && col < ColCount()) Select(col, row);
+  return true;
+}
+
+bool TStringGrid::KeyDown(int key, bool /*focused*/) {
+  if (key != TForm::KeyUp && key != TForm::KeyDown) return false;
+  Select(col_, row_ + (key == TForm::KeyUp ? -1 : 1));
+  return true;
+}
+
+std::vector<TAccessibleItem> TStringGrid::AccessibleItems() const {
+  std::vector<TAccessibleItem> items;
+  for (int row = 0; row < rowCount_; ++row) {
+    TAccessibleItem item{Cell(0, row), "", "", TAccessibleRole::StaticText, BoundsRect()};
+    for (int col = 1; col < ColCount(); ++col) item.Value += (col > 1 ? " " : "") + Cell(col, row);
+    items.push_back(std::move(item));
+  }
+  return items;
 }
 
 void TStringGrid::Paint(Canvas& canvas) {
@@ -319,15 +369,13 @@ void TStringGrid::Paint(Canvas& canvas) {
   canvas.Frame3D(r, clBtnShadow, clBtnHighlight);
   canvas.Frame3D({r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1}, cl3DDkShadow, clBtnFace);
   TRect inner{r.Left + kGridBorder, r.Top + kGridBorder, r.Right - kGridBorder, r.Bottom - kGridBorder};
-  bool scroll = rowCount_ > VisibleRows();
-  if (scroll) inner.Right -= ScrollBarWidth;
   canvas.FillRect(inner, clWindow);
   TextFlags flags{false, false, TAlignment::taLeftJustify, TTextLayout::tlCenter};
   int y = inner.Top;
-  for (int row = topRow_; row < rowCount_ && y < inner.Bottom; ++row) {
+  for (int row = 0; row < rowCount_ && y < inner.Bottom; ++row) {
     int x = inner.Left;
     for (int col = 0; col < ColCount() && x < inner.Right; ++col) {
-      TRect cell = Intersect({x, y, x + colWidths_[col], y + rowHeight_}, inner);
+      TRect cell = inner.Intersect({x, y, x + colWidths_[col], y + rowHeight_});
       TFont f = font_;
       if (row == row_ && col == col_) {
         canvas.FillRect(cell, clHighlight);
@@ -335,23 +383,12 @@ void TStringGrid::Paint(Canvas& canvas) {
       }
       canvas.WriteText(Cell(col, row), f, {cell.Left + 2, cell.Top, cell.Right, cell.Bottom}, flags);
       x += colWidths_[col];
-      canvas.FillRect(Intersect({x, y, x + kGridLine, y + rowHeight_ + kGridLine}, inner), clBtnFace);
+      canvas.FillRect(inner.Intersect({x, y, x + kGridLine, y + rowHeight_ + kGridLine}), clBtnFace);
       x += kGridLine;
     }
     y += rowHeight_;
-    canvas.FillRect(Intersect({inner.Left, y, inner.Right, y + kGridLine}, inner), clBtnFace);
+    canvas.FillRect(inner.Intersect({inner.Left, y, inner.Right, y + kGridLine}), clBtnFace);
     y += kGridLine;
-  }
-  if (scroll) {
-    TRect bar{inner.Right, inner.Top, inner.Right + ScrollBarWidth, inner.Bottom};
-    canvas.FillRect(bar, clBtnFace);
-    int track = bar.Height() - 2 * ScrollBarWidth;
-    int thumb = std::max(8, track * VisibleRows() / rowCount_);
-    int range = std::max(1, rowCount_ - VisibleRows());
-    int pos = bar.Top + ScrollBarWidth + (track - thumb) * topRow_ / range;
-    canvas.Frame3D({bar.Left, bar.Top, bar.Right, bar.Top + ScrollBarWidth}, clBtnHighlight, cl3DDkShadow);
-    canvas.Frame3D({bar.Left, bar.Bottom - ScrollBarWidth, bar.Right, bar.Bottom}, clBtnHighlight, cl3DDkShadow);
-    canvas.Frame3D({bar.Left, pos, bar.Right, pos + thumb}, clBtnHighlight, cl3DDkShadow);
   }
 }
 
@@ -507,29 +544,20 @@ void TForm::DispatchMouseDown(int x, int y, bool doubleClick) {
   if (!enabled_) return;
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
     TControl* c = it->get();
-    if (!c->Visible() || !c->BoundsRect().Contains(x, y)) continue;
-    if (auto* b = dynamic_cast<TButton*>(c)) {
-      pressedButton_ = b;
-      focused_ = b;
-      b->SetPressed(true);
-      return;
-    }
-    if (auto* g = dynamic_cast<TStringGrid*>(c)) {
-      focused_ = nullptr;
-      g->PressAt(x, y);
-      return;
-    }
+    if (!c->Visible() || !c->BoundsRect().Contains(x, y) || !c->MouseDown(x, y)) continue;
+    focused_ = c->TakesFocus() ? c : nullptr;
+    pressed_ = focused_;
+    return;
   }
   TMessage m{doubleClick ? MsgLeftButtonDoubleClick : MsgLeftButtonDown, x, y};
   WndProc(m);
 }
 
 void TForm::DispatchMouseUp(int x, int y) {
-  if (pressedButton_) {
-    TButton* b = pressedButton_;
-    pressedButton_ = nullptr;
-    b->SetPressed(false);
-    if (enabled_ && b->Visible() && b->BoundsRect().Contains(x, y)) b->Click();
+  if (pressed_) {
+    TControl* c = pressed_;
+    pressed_ = nullptr;
+    c->MouseUp(enabled_ && c->Visible() && c->BoundsRect().Contains(x, y));
     return;
   }
   if (!enabled_) return;
@@ -541,24 +569,17 @@ bool TForm::DispatchKey(int key, bool alt) {
   if (!enabled_) return false;
   if (alt) {
     char k = static_cast<char>(std::tolower(key & 0xFF));
+    if (k == 0) return false;
     for (auto& c : controls_) {
-      auto* b = dynamic_cast<TButton*>(c.get());
-      if (b && b->Visible() && k != 0 && MnemonicOf(b->Caption()) == k) {
-        b->Click();
-        return true;
-      }
+      if (c->Visible() && c->Mnemonic(k)) return true;
     }
     return false;
   }
-  if ((key == KeyEnter || key == KeySpace) && focused_ && focused_->Visible()) {
-    focused_->Click();
-    return true;
-  }
-  for (auto& c : controls_) {
-    auto* g = dynamic_cast<TStringGrid*>(c.get());
-    if (g && g->Visible() && !focused_ && (key == KeyUp || key == KeyDown)) {
-      g->Select(g->Col(), g->Row() + (key == KeyUp ? -1 : 1));
-      return true;
+  if (focused_) {
+    if (focused_->Visible() && focused_->KeyDown(key, true)) return true;
+  } else {
+    for (auto& c : controls_) {
+      if (c->Visible() && c->KeyDown(key, false)) return true;
     }
   }
   return KeyPressed(key);
@@ -570,29 +591,21 @@ std::vector<TAccessibleItem> TForm::AccessibleItems() const {
   std::vector<TAccessibleItem> items;
   for (const auto& c : controls_) {
     if (!c->Visible()) continue;
-    if (auto* b = dynamic_cast<const TButton*>(c.get())) {
-      items.push_back({StripHotkey(b->Caption()), "", "", TAccessibleRole::PushButton, b->BoundsRect()});
-    } else if (auto* g = dynamic_cast<const TStringGrid*>(c.get())) {
-      for (int row = 0; row < g->RowCount(); ++row) {
-        TAccessibleItem item{g->Cell(0, row), "", "", TAccessibleRole::StaticText, g->BoundsRect()};
-        for (int col = 1; col < g->ColCount(); ++col) item.Value += (col > 1 ? " " : "") + g->Cell(col, row);
-        items.push_back(std::move(item));
-      }
-    }
+    std::vector<TAccessibleItem> own = c->AccessibleItems();
+    items.insert(items.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
   }
   return items;
 }
 
 void TForm::AccessibleAction(int index) {
-  int at = 0;
   for (const auto& c : controls_) {
     if (!c->Visible()) continue;
-    auto* b = dynamic_cast<TButton*>(c.get());
-    if (auto* g = dynamic_cast<TStringGrid*>(c.get())) at += g->RowCount();
-    if (b && at++ == index) {
-      if (enabled_) b->Click();
+    const int count = static_cast<int>(c->AccessibleItems().size());
+    if (index < count) {
+      if (enabled_ && index >= 0) c->AccessibleAction(index);
       return;
     }
+    index -= count;
   }
 }
 
@@ -600,11 +613,10 @@ void TForm::AccessibleFocusChanged() {
   if (native_) native_->AccessibleFocusChanged(AccessibleFocus());
 }
 
-void TForm::SetFocus(TButton* button) { focused_ = button; }
 
 void TForm::Paint(Canvas& canvas, const TRect& area) {
   TRect client{0, 0, clientWidth_, clientHeight_};
-  canvas.FillRect(Intersect(area, client), color_);
+  canvas.FillRect(area.Intersect(client), color_);
   for (auto& c : controls_) {
     if (c->Visible() && c->BoundsRect().Intersects(area)) c->Paint(canvas);
   }

@@ -10,13 +10,6 @@ namespace {
 
 RECT ToRect(const vcl::TRect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
 
-vcl::TRect Intersect(const vcl::TRect& a, const vcl::TRect& b) {
-  return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-          std::min(a.Bottom, b.Bottom)};
-}
-
-bool IsEmpty(const vcl::TRect& r) { return r.Width() <= 0 || r.Height() <= 0; }
-
 UINT FormatOf(const vcl::TextFlags& flags) {
   UINT format = DT_TOP;
   if (flags.WordWrap) format |= DT_WORDBREAK;
@@ -86,29 +79,20 @@ HFONT FontFor(const vcl::TFont& font) {
 }
 
 void GdiCanvas::FillRect(const vcl::TRect& r, vcl::TColor color) {
-  vcl::TRect part = Intersect(r, area_);
-  if (IsEmpty(part)) return;
+  vcl::TRect part = r.Intersect(area_);
+  if (part.Empty()) return;
   RECT rc = ToRect(part);
   ::SetDCBrushColor(dc_, ColorRef(color));
   ::FillRect(dc_, &rc, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
-}
-
-// The corners top right and bottom left belong to the bottom-right colour, as on a raised
-// Windows frame.
-void GdiCanvas::Frame3D(const vcl::TRect& r, vcl::TColor topLeft, vcl::TColor bottomRight) {
-  if (IsEmpty(r)) return;
-  FillRect({r.Left, r.Top, r.Right - 1, r.Top + 1}, topLeft);
-  FillRect({r.Left, r.Top, r.Left + 1, r.Bottom - 1}, topLeft);
-  FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom}, bottomRight);
-  FillRect({r.Right - 1, r.Top, r.Right, r.Bottom}, bottomRight);
 }
 
 // Only the part inside the clip and the repainted area is converted and copied; the picture
 // may change between paints, so nothing of it is kept.
 void GdiCanvas::DrawPicture(const vcl::TPicture& picture, int x, int y, const vcl::TRect& clip) {
   if (picture.Empty()) return;
-  vcl::TRect target = Intersect(Intersect({x, y, x + picture.Width(), y + picture.Height()}, clip), area_);
-  if (IsEmpty(target)) return;
+  const vcl::TRect placed{x, y, x + picture.Width(), y + picture.Height()};
+  vcl::TRect target = placed.Intersect(clip).Intersect(area_);
+  if (target.Empty()) return;
   vcl::TRect part{target.Left - x, target.Top - y, target.Right - x, target.Bottom - y};
   BITMAPINFO info;
   std::vector<std::uint8_t> bits = BgrRows(picture, part, info);
@@ -118,7 +102,7 @@ void GdiCanvas::DrawPicture(const vcl::TPicture& picture, int x, int y, const vc
 
 void GdiCanvas::WriteText(const std::string& text, const vcl::TFont& font, const vcl::TRect& r,
                          const vcl::TextFlags& flags) {
-  if (text.empty() || IsEmpty(Intersect(r, area_))) return;
+  if (text.empty() || r.Intersect(area_).Empty()) return;
   SelectedObject selected(dc_, FontFor(font));
   ::SetTextColor(dc_, ColorRef(font.Color));
   ::SetBkMode(dc_, TRANSPARENT);

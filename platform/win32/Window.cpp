@@ -122,7 +122,6 @@ class FormWindow : public vcl::NativeWindow {
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-  bool ButtonPressed() const;
   void PaintNow();
 
   vcl::TForm& form_;
@@ -213,14 +212,6 @@ int KeyOf(WPARAM virtualKey) {
   }
 }
 
-bool FormWindow::ButtonPressed() const {
-  for (const auto& c : form_.Controls()) {
-    auto* button = dynamic_cast<const vcl::TButton*>(c.get());
-    if (button && button->Pressed()) return true;
-  }
-  return false;
-}
-
 // hwnd is the window's handle also while CreateWindowExA has not yet returned it.
 LRESULT FormWindow::OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   const int x = static_cast<short>(LOWORD(lp));
@@ -236,7 +227,7 @@ LRESULT FormWindow::OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       form_.DispatchMouseDown(x, y, msg == WM_LBUTTONDBLCLK);
       // A pressed push button gets its release also outside the window. Only then: a press
       // that opened a modal window must not keep the pointer to this one.
-      if (ButtonPressed()) ::SetCapture(hwnd);
+      if (form_.HoldsPress()) ::SetCapture(hwnd);
       return 0;
     case WM_LBUTTONUP:
       if (::GetCapture() == hwnd) ::ReleaseCapture();

@@ -8,13 +8,6 @@
 namespace vcl::x11 {
 namespace {
 
-TRect Intersect(const TRect& a, const TRect& b) {
-  return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-          std::min(a.Bottom, b.Bottom)};
-}
-
-bool IsEmpty(const TRect& r) { return r.Width() <= 0 || r.Height() <= 0; }
-
 // The layout numbers assume 16-pixel lines for the 13-pixel fonts; every size keeps that
 // proportion of leading.
 int LineHeight(const TFont& font) { return std::max(1, font.Size) + 3; }
@@ -33,27 +26,18 @@ text::WidthOf WidthIn(Display* dpy, XftFont* font) {
 }  // namespace
 
 void BufferCanvas::FillRect(const TRect& r, TColor color) {
-  const TRect f = Intersect(r, area_);
-  if (IsEmpty(f)) return;
+  const TRect f = r.Intersect(area_);
+  if (f.Empty()) return;
   XSetForeground(x_.Dpy(), gc_, x_.Pixel(color));
   XFillRectangle(x_.Dpy(), target_, gc_, f.Left, f.Top, static_cast<unsigned>(f.Width()),
                  static_cast<unsigned>(f.Height()));
 }
 
-// The top-right and bottom-left corner pixels belong to the bottom-right colour.
-void BufferCanvas::Frame3D(const TRect& r, TColor topLeft, TColor bottomRight) {
-  if (IsEmpty(r)) return;
-  FillRect({r.Left, r.Top, r.Right - 1, r.Top + 1}, topLeft);
-  FillRect({r.Left, r.Top, r.Left + 1, r.Bottom - 1}, topLeft);
-  FillRect({r.Right - 1, r.Top, r.Right, r.Bottom}, bottomRight);
-  FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom}, bottomRight);
-}
-
 void BufferCanvas::DrawPicture(const TPicture& picture, int x, int y, const TRect& clip) {
   if (picture.Empty()) return;
-  const TRect dst =
-      Intersect(Intersect({x, y, x + picture.Width(), y + picture.Height()}, clip), area_);
-  if (IsEmpty(dst)) return;
+  const TRect placed{x, y, x + picture.Width(), y + picture.Height()};
+  const TRect dst = placed.Intersect(clip).Intersect(area_);
+  if (dst.Empty()) return;
   XCopyArea(x_.Dpy(), x_.PicturePixmap(picture), target_, gc_, dst.Left - x, dst.Top - y,
             static_cast<unsigned>(dst.Width()), static_cast<unsigned>(dst.Height()), dst.Left,
             dst.Top);
@@ -61,8 +45,8 @@ void BufferCanvas::DrawPicture(const TPicture& picture, int x, int y, const TRec
 
 void BufferCanvas::WriteText(const std::string& text, const TFont& font, const TRect& r,
                             const TextFlags& flags) {
-  const TRect clip = Intersect(r, area_);
-  if (IsEmpty(clip) || text.empty()) return;
+  const TRect clip = r.Intersect(area_);
+  if (clip.Empty() || text.empty()) return;
   Display* dpy = x_.Dpy();
   XftFont* f = x_.Font(font);
   const text::WidthOf widthOf = WidthIn(dpy, f);

@@ -19,7 +19,6 @@ class BufferCanvas : public Canvas {
       : x_(x), target_(target), draw_(draw), gc_(gc), area_(area) {}
 
   void FillRect(const TRect& r, TColor color) override;
-  void Frame3D(const TRect& r, TColor topLeft, TColor bottomRight) override;
   void DrawPicture(const TPicture& picture, int x, int y, const TRect& clip) override;
   void WriteText(const std::string& text, const TFont& font, const TRect& r,
                 const TextFlags& flags) override;

@@ -156,11 +156,6 @@ bool Dispatch(Connection& x, XEvent& e) {
   }
 }
 
-TRect Intersect(const TRect& a, const TRect& b) {
-  return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-          std::min(a.Bottom, b.Bottom)};
-}
-
 }  // namespace
 
 FormWindow::FormWindow(TForm& form, std::shared_ptr<Connection> x, bool messageBox)
@@ -378,9 +373,9 @@ void FormWindow::BringToFront() {
 
 void FormWindow::PaintDamage() {
   if (!shown_) return;
-  const TRect area = Intersect(damage_, {0, 0, width_, height_});
+  const TRect area = damage_.Intersect({0, 0, width_, height_});
   damage_ = {};
-  if (area.Width() <= 0 || area.Height() <= 0) return;
+  if (area.Empty()) return;
   BufferCanvas canvas(*x_, buffer_, draw_, gc_, area);
   form_.Paint(canvas, area);
   XCopyArea(x_->Dpy(), buffer_, xid_, gc_, area.Left, area.Top, static_cast<unsigned>(area.Width()),

@@ -1,5 +1,5 @@
 // The window framework driven through the headless back-end: timers, modal showings, message
-// boxes, activation, button presses and the label rules.
+// boxes, activation, presses and keys of the controls, and the label rules.
 #include <gtest/gtest.h>
 
 #include "platform/System.h"
@@ -108,6 +108,61 @@ TEST_F(Framework, PressesOnAButtonDoNotReachTheWindowProcedure) {
   EXPECT_TRUE(headless::Key(f, 's', true));
   EXPECT_EQ(clicks, 2);
   EXPECT_EQ(events, (std::vector<std::string>{"f msg 513", "f msg 515", "f msg 514"}));
+}
+
+TEST_F(Framework, KeysGoToTheFocusedControlAndWithoutFocusToEachControlInTurn) {
+  Recorder f(&events, "f");
+  TStringGrid* grid = f.Make<TStringGrid>();
+  grid->SetBounds(0, 0, 100, 80);
+  grid->SetRowCount(3);
+  TButton* ok = f.Make<TButton>();
+  ok->SetBounds(120, 10, 50, 20);
+  int clicks = 0;
+  ok->OnClick = [&] { ++clicks; };
+
+  EXPECT_TRUE(headless::Key(f, TForm::KeyDown));
+  EXPECT_FALSE(headless::Key(f, TForm::KeyEnter)) << "no button has the focus";
+  EXPECT_EQ(grid->Row(), 1);
+  headless::Click(f, 130, 15);  // the button takes the focus
+  EXPECT_FALSE(headless::Key(f, TForm::KeyDown));
+  EXPECT_TRUE(headless::Key(f, TForm::KeySpace));
+  EXPECT_EQ(grid->Row(), 1);
+  EXPECT_EQ(clicks, 2);
+  headless::Click(f, 10, 10);  // a press on the grid selects and drops the focus
+  EXPECT_EQ(grid->Row(), 0);
+  EXPECT_TRUE(headless::Key(f, TForm::KeyDown));
+  EXPECT_EQ(grid->Row(), 1);
+  EXPECT_EQ(events, std::vector<std::string>{"f msg 514"}) << "only the grid's release is the form's";
+}
+
+// A control the framework does not know takes its presses, releases and keys by itself.
+TEST_F(Framework, AControlOfItsOwnTakesItsInput) {
+  struct Switch : TControl {
+    using TControl::TControl;
+    std::vector<std::string> seen;
+    void Paint(Canvas&) override {}
+    bool MouseDown(int x, int y) override {
+      seen.push_back("down " + std::to_string(x) + "," + std::to_string(y));
+      return true;
+    }
+    void MouseUp(bool click) override { seen.push_back(click ? "click" : "up"); }
+    bool TakesFocus() const override { return true; }
+    bool KeyDown(int key, bool focused) override {
+      seen.push_back("key " + std::to_string(key) + (focused ? " focused" : ""));
+      return key == 'x';
+    }
+  };
+  Recorder f(&events, "f");
+  Switch* s = f.Make<Switch>();
+  s->SetBounds(10, 10, 20, 20);
+  EXPECT_FALSE(headless::Key(f, 'y'));
+  headless::Click(f, 15, 16);
+  headless::Press(f, 15, 16);
+  headless::Release(f, 100, 90);
+  EXPECT_TRUE(headless::Key(f, 'x'));
+  EXPECT_EQ(s->seen, (std::vector<std::string>{"key 121", "down 15,16", "click", "down 15,16", "up",
+                                               "key 120 focused"}));
+  EXPECT_TRUE(events.empty());
 }
 
 TEST_F(Framework, LabelsSizeThemselvesByTheTextRules) {

@@ -67,7 +67,7 @@ TEST_F(AboutDialog, DesignedAsAFixedDialogCentredOverTheMainWindow) {
   const TStringGrid& grid = *AboutForm->StringGrid1;
   EXPECT_EQ(grid.ColCount(), 2);
   EXPECT_EQ(grid.RowCount(), 15);
-  EXPECT_EQ(grid.VisibleRows(), 15) << "all rows fit without scrolling";
+  EXPECT_EQ(grid.VisibleRows(), 15) << "every row shows";
   EXPECT_EQ(AboutForm->Button1->Caption(), "&Schliessen");
   EXPECT_FALSE(headless::WindowShown(*AboutForm));
 }
