@@ -68,9 +68,15 @@ TextSize MeasureText(const std::string& text, const TFont& font, int width,
 std::uint64_t Now();
 
 // Waits until an event arrives or the clock reaches `until`, and dispatches the waiting
-// events to the forms (DispatchMouseDown/Up, DispatchKey, Paint, Close). Returns at once if
-// events are waiting. Must not fire timers: the application does that.
-void WaitAndDispatch(std::uint64_t until);
+// events to the forms (DispatchMouseDown/Up, DispatchKey, Paint, Close): at most one input
+// event (a press, a release, a key) per call, so that the caller's loop can see a modal showing
+// end before the next one. Returns at once if events are waiting. Must not fire timers: the
+// application does that, and only when this returns false. It returns true when it stopped
+// after input with more events waiting: as on Windows, where a timer message comes only when
+// no other message waits, input that queued up while the program stood still (a launch's
+// pause) is all handled before any timer that fell due meanwhile, against the state the
+// program left, not one a late timer tick made from an old pointer position.
+bool WaitAndDispatch(std::uint64_t until);
 
 // Shows a message box (the application's ShowMessage) and returns when it is dismissed;
 // calls Application.FireDueTimers() while it waits, so timers keep firing.

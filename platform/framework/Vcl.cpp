@@ -658,15 +658,13 @@ void TApplication::Forget(TForm& form) {
 void TApplication::Run() {
   if (main_) main_->Show();
   while (!terminated_) {
-    backend::WaitAndDispatch(NextTimerDue());
-    FireDueTimers();
+    if (!backend::WaitAndDispatch(NextTimerDue())) FireDueTimers();
   }
 }
 
 void TApplication::RunNested(const std::function<bool()>& done) {
   while (!done() && !terminated_) {
-    backend::WaitAndDispatch(NextTimerDue());
-    FireDueTimers();
+    if (!backend::WaitAndDispatch(NextTimerDue())) FireDueTimers();
   }
 }
 

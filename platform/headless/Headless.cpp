@@ -1,5 +1,6 @@
 #include "platform/headless/Headless.h"
 
+#include <deque>
 #include <map>
 #include <stdexcept>
 
@@ -24,6 +25,11 @@ struct State {
   std::vector<std::string> associations;
   std::map<const vcl::TForm*, HeadlessWindow*> windows;
   std::uint64_t showCounter = 0;
+  // Input made while the program stands still in a pause waits here until its loop runs again.
+  std::function<void()> onPause;
+  int paused = 0;
+  bool draining = false;
+  std::deque<std::function<void()>> queued;
 };
 
 // Never destroyed: forms of a test program's own may end after the statics of this file.
@@ -80,7 +86,14 @@ void InstallHooks() {
   auto& h = platform::hooks::Current();
   h.sleep = [](unsigned ms) {
     S().log.push_back("sleep " + std::to_string(ms));
-    S().now += ms;  // the program is blocked: no timer fires meanwhile
+    // The program is blocked: no timer fires meanwhile, and input waits.
+    ++S().paused;
+    if (S().onPause) {
+      auto handler = S().onPause;  // it may set another
+      handler();
+    }
+    --S().paused;
+    S().now += ms;
   };
   h.shellOpen = [](const std::string& file, const std::string& params, const std::string& dir,
                       int show) {
@@ -111,13 +124,46 @@ void Reset() {
   s.onModal = nullptr;
   s.shellResult = 42;
   s.associations.clear();
+  s.onPause = nullptr;
+  s.paused = 0;
+  s.draining = false;
+  s.queued.clear();
   platform::hooks::Current() = {};
   InstallHooks();
   vcl::Screen.SetCursor(vcl::TCursor::crDefault);
   s.log.clear();
 }
 
+namespace {
+// The program's loop in its next passes: the input that waited comes first, in its order.
+void DrainInput() {
+  State& s = S();
+  if (s.draining || s.paused > 0) return;
+  s.draining = true;
+  while (!s.queued.empty()) {
+    const std::function<void()> input = std::move(s.queued.front());
+    s.queued.pop_front();
+    input();
+  }
+  s.draining = false;
+}
+
+// Input reaches its form at once while the program runs, and waits for its loop while it stands
+// still in a pause.
+void Deliver(std::function<void()> input) {
+  State& s = S();
+  if (s.paused > 0 || s.draining) {
+    s.queued.push_back(std::move(input));  // the loop takes it in its turn
+    return;
+  }
+  input();
+  DrainInput();
+}
+
+}  // namespace
+
 void Advance(std::uint64_t ms) {
+  DrainInput();
   const std::uint64_t target = S().now + ms;
   while (true) {
     std::uint64_t next = vcl::Application.NextTimerDue();
@@ -138,8 +184,12 @@ void SetScreenSize(int width, int height, int bitsPerPixel) {
   S().bitsPerPixel = bitsPerPixel;
 }
 
-void Press(vcl::TForm& form, int x, int y, bool doubleClick) { form.DispatchMouseDown(x, y, doubleClick); }
-void Release(vcl::TForm& form, int x, int y) { form.DispatchMouseUp(x, y); }
+void Press(vcl::TForm& form, int x, int y, bool doubleClick) {
+  Deliver([&form, x, y, doubleClick] { form.DispatchMouseDown(x, y, doubleClick); });
+}
+void Release(vcl::TForm& form, int x, int y) {
+  Deliver([&form, x, y] { form.DispatchMouseUp(x, y); });
+}
 void Click(vcl::TForm& form, int x, int y) {
   Press(form, x, y);
   Release(form, x, y);
@@ -153,6 +203,7 @@ const std::vector<std::string>& MessageTitles() { return S().titles; }
 
 void OnMessageBox(std::function<void(const std::string&)> handler) { S().onMessage = std::move(handler); }
 void OnModal(std::function<void(vcl::TForm&)> handler) { S().onModal = std::move(handler); }
+void OnPause(std::function<void()> handler) { S().onPause = std::move(handler); }
 
 void SetShellResult(int result) { S().shellResult = result; }
 void SetAssociations(std::vector<std::string> extensions) { S().associations = std::move(extensions); }
@@ -203,7 +254,7 @@ std::uint64_t Now() { return S().now; }
 
 // The nested loop of a modal showing: the test's handler acts as the user once; if the form
 // is still modal afterwards, the showing ends as if it had been closed.
-void WaitAndDispatch(std::uint64_t /*until*/) {
+bool WaitAndDispatch(std::uint64_t /*until*/) {
   headless::HeadlessWindow* top = nullptr;
   for (auto& [form, w] : S().windows)
     if (form->Modal() && w->shown_ && (!top || w->shownAt_ > top->shownAt_)) top = w;
@@ -212,9 +263,11 @@ void WaitAndDispatch(std::uint64_t /*until*/) {
     top->modalHandled_ = true;
     S().log.push_back("modal " + top->form_.Caption());
     if (S().onModal) S().onModal(top->form_);
-    return;
+    headless::DrainInput();
+    return false;
   }
   top->form_.Close();
+  return false;
 }
 
 void ShowMessageBox(const std::string& text, const std::string& title) {

@@ -21,7 +21,8 @@ namespace headless {
 void Reset();
 
 // The fake clock, in milliseconds. Advance moves it forward, firing due timers in order of
-// due time (and running whatever they do); Now reads it.
+// due time (and running whatever they do), after any input that waited (see OnPause); Now
+// reads it.
 void Advance(std::uint64_t ms);
 std::uint64_t Now();
 
@@ -30,7 +31,10 @@ void SetPointer(int x, int y);
 void SetScreenSize(int width, int height, int bitsPerPixel = 24);
 
 // Input to a form at client coordinates: a left-button press (515 instead of 513 when it is
-// the second press of a double click) and its release.
+// the second press of a double click) and its release. Made while the program stands still in
+// a pause (from an OnPause handler), or while input that waited is handled, it waits its turn:
+// the program's loop hands it to the form after the pause, before any timer fires, as a window
+// system queues it.
 void Press(vcl::TForm& form, int x, int y, bool doubleClick = false);
 void Release(vcl::TForm& form, int x, int y);
 void Click(vcl::TForm& form, int x, int y);  // press and release
@@ -54,6 +58,10 @@ void OnMessageBox(std::function<void(const std::string& text)> handler);
 // by closing the form. If the form is still modal when the handler returns, the modal showing
 // ends as if closed. Default: returns at once.
 void OnModal(std::function<void(vcl::TForm& form)> handler);
+
+// Called while the program stands still in a blocking pause (after it is logged), before the
+// clock moves on by the pause's length; it may move the pointer and press (the presses wait).
+void OnPause(std::function<void()> handler);
 
 // System answers. By default the real file system answers FileExists; the shell returns 42
 // and associations exist for no extension but the empty one.

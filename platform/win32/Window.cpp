@@ -312,7 +312,7 @@ std::uint64_t Now() {
   return ticks / frequency * 1000 + ticks % frequency * 1000 / frequency;
 }
 
-void WaitAndDispatch(std::uint64_t until) {
+bool WaitAndDispatch(std::uint64_t until) {
   MSG msg;
   if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
     const std::uint64_t now = Now();
@@ -324,17 +324,24 @@ void WaitAndDispatch(std::uint64_t until) {
       ::MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
   }
-  // Everything waiting is handled, unless a timer falls due meanwhile: then the scheduler gets
-  // its turn first and the rest waits for the next call.
+  const auto inputWaiting = [&msg] {
+    return ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_INPUT) != 0;
+  };
+  // Everything waiting is handled, one input message per call, unless a timer falls due
+  // meanwhile: then the scheduler gets its turn first, once no input waits, and the rest waits
+  // for the next call.
   while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       Application.Terminate();
-      return;
+      return false;
     }
+    const bool input = (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ||
+                       (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST);
     ::TranslateMessage(&msg);
     ::DispatchMessageA(&msg);
-    if (Now() >= until) return;
+    if (input || Now() >= until) return !Application.Terminated() && inputWaiting();
   }
+  return false;
 }
 
 // The box's owner is the window that is active on the system, so the box stays above it and

@@ -54,6 +54,8 @@ std::string FamilyFor(const std::string& name) {
 // How long a place asked away from our windows is trusted when only raw motion would report a
 // move: warps come with no raw motion.
 constexpr std::uint64_t kWarpRecheckMs = 1000;
+// Longer than any handler of the program takes except the blocking ones.
+constexpr std::uint64_t kStoodStillMs = 250;
 
 unsigned long Scale(unsigned value, unsigned long mask) {
   if (mask == 0) return 0;
@@ -233,11 +235,14 @@ TPoint Connection::Pointer() {
 }
 
 void Connection::NextPass() {
+  const std::uint64_t now = backend::Now();
   const bool reported =
-      pointerInside_ || (rawMotion_ == RawMotion::Watched &&
-                         backend::Now() - pointerAsked_ < kWarpRecheckMs);
-  pointerKnown_ = pointerKnown_ && reported;
+      pointerInside_ || (rawMotion_ == RawMotion::Watched && now - pointerAsked_ < kWarpRecheckMs);
+  const bool stoodStill = passEnded_ != 0 && now - passEnded_ > kStoodStillMs;
+  pointerKnown_ = pointerKnown_ && reported && !stoodStill;
 }
+
+void Connection::PassEnded() { passEnded_ = backend::Now(); }
 
 bool Connection::TakeRawMotion(const XEvent& e) {
   if (e.type != GenericEvent || e.xcookie.extension != xiOpcode_ ||

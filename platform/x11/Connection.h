@@ -64,8 +64,12 @@ class Connection {
   // report, so away from our windows the place is asked again at the latest a second after it
   // was last asked; without XInput it is asked again in every pass of the event loop. The
   // timers that fire in one pass see the same place.
+  //
+  // A pass that begins long after the last one ended (the program stood still in a launch's
+  // pause, or in a handler that took its time) asks again: the pointer may be anywhere by then.
   TPoint Pointer();
   void NextPass();
+  void PassEnded();
   void PointerMoved() { pointerKnown_ = false; }
   void PointerCrossed(bool inside) {
     pointerInside_ = inside;
@@ -108,6 +112,7 @@ class Connection {
   bool pointerInside_ = false;
   TPoint pointer_;
   std::uint64_t pointerAsked_ = 0;
+  std::uint64_t passEnded_ = 0;
   RawMotion rawMotion_ = RawMotion::Unasked;
   int xiOpcode_ = 0;  // no extension's opcode: nothing matches it before XInput is asked about
 };

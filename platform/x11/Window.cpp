@@ -391,10 +391,15 @@ std::unique_ptr<NativeWindow> CreateNativeWindow(TForm& form) {
   return std::make_unique<x11::FormWindow>(form, x11::Connection::Get(), messageBox);
 }
 
-void WaitAndDispatch(std::uint64_t until) {
+bool WaitAndDispatch(std::uint64_t until) {
   auto x = x11::Connection::Get();
   Display* dpy = x->Dpy();
   x->NextPass();
+  // Marks the end of the pass whichever way it ends.
+  struct PassEnd {
+    x11::Connection& x;
+    ~PassEnd() { x.PassEnded(); }
+  } passEnd{*x};
   for (x11::FormWindow* w : x->Windows()) w->PaintDamage();
   // XPending sends what the paints queued and reads what has arrived. A wait that ends without
   // input leaves nothing to read: the menu idles between timer ticks, and each look at the
@@ -406,15 +411,16 @@ void WaitAndDispatch(std::uint64_t until) {
       timeout = until <= now ? 0 : static_cast<int>(std::min<std::uint64_t>(until - now, INT_MAX));
     }
     pollfd p{ConnectionNumber(dpy), POLLIN, 0};
-    if (poll(&p, 1, timeout) <= 0) return;
+    if (poll(&p, 1, timeout) <= 0) return false;
   }
   // One input event per call, as a Windows message loop takes one message at a time: the
   // caller's loop checks whether a modal showing has ended before the next input arrives.
   XEvent e;
   while (!Application.Terminated() && XPending(dpy) > 0) {
     XNextEvent(dpy, &e);
-    if (x11::Dispatch(*x, e)) break;
+    if (x11::Dispatch(*x, e)) return !Application.Terminated() && XPending(dpy) > 0;
   }
+  return false;
 }
 
 }  // namespace vcl::backend

@@ -66,6 +66,22 @@ def wait_for(condition, timeout=DEFAULT_TIMEOUT, what="condition", interval=0.02
         time.sleep(interval)
 
 
+def wait_for_no_process(fragment, timeout=DEFAULT_TIMEOUT):
+    """Waits until no process's command line holds the bytes `fragment` (a program started
+    detached, which no one waits for otherwise)."""
+    def running():
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    if fragment in f.read():
+                        return True
+            except OSError:
+                pass
+        return False
+
+    wait_for(lambda: not running(), timeout, f"every process of {fragment!r} to end")
+
+
 def tool(name):
     """Path of a program built by CMake, from the CDSTART_<NAME> environment variable."""
     var = "CDSTART_" + name.upper()

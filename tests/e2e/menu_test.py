@@ -183,6 +183,30 @@ class MenuTest(unittest.TestCase):
 
         self.close_menu(prog, win)
 
+    def test_presses_during_the_pause_act_on_nothing(self):
+        """Presses while the hour-glass shows wait for the pause to end and then meet the
+        frames the launch hid: the close zone closes nothing, the entry starts once. The tick
+        after them raises the frame under the pointer, and the menu works on."""
+        cd = self.new_cd()
+        prog = self.start(cd)
+        win = self.main_window(prog)
+        cases = [("the close zone", (540, 292), 1, (502, 284, 80, 20)),
+                 ("entry 1 twice, 0.65 s apart", (150, 110), 2, (26, 90, 245, 45))]
+        for n, (what, point, presses, frame) in enumerate(cases, 1):
+            with self.subTest(what):
+                self.hover(win, 150, 110)
+                self.wait_frame(win, 26, 90, 245, 45, "entry 1's frame")
+                win.click(150, 110)
+                self.hover(win, *point)
+                self.x.output(["xdotool", "click", "--repeat", str(presses), "--delay", "650", "1"])
+                self.assertEqual(len(cd.launches()), n - 1, "the presses came during the pause")
+                harness.wait_for(lambda: len(cd.launches()) >= n, timeout=15, what="the recorder to run")
+                self.wait_frame(win, *frame, "the frame under the pointer")
+                self.assertIsNone(prog.proc.poll(), "the menu is still open")
+        self.close_menu(prog, win)
+        harness.wait_for_no_process(os.path.join(cd.root, "Tools", "recorder").encode())
+        self.assertEqual(len(cd.launches()), len(cases), "one launch per press on the entry")
+
     def test_german_names_are_found_on_a_utf8_file_system(self):
         # The CD's folder and the entry's folder carry umlauts: the start-up file is written in
         # Windows-1252, the names on disc are UTF-8.

@@ -190,6 +190,28 @@ class WineMenuBase:
 
         self.close_menu(prog, main)
 
+    def test_presses_during_the_pause_act_on_nothing(self):
+        """As on Linux (menu_test): presses while the hour-glass shows meet the frames the
+        launch hid, the close zone closes nothing and the entry starts once."""
+        cd = self.new_cd()
+        prog = self.start(cd)
+        main = self.main_origin()
+        cases = [("the close zone", (540, 292), 1, (502, 284, 80, 20)),
+                 ("entry 1 twice, 0.65 s apart", (150, 110), 2, (26, 90, 245, 45))]
+        for n, (what, point, presses, frame) in enumerate(cases, 1):
+            with self.subTest(what):
+                self.hover_until_raised(main, (150, 110), (26, 90, 245, 45), "entry 1's frame")
+                self.click(main, (150, 110))
+                self.x.move(main[0] + point[0], main[1] + point[1])
+                self.x.output(["xdotool", "click", "--repeat", str(presses), "--delay", "650", "1"])
+                self.assertEqual(len(self.launches(cd)), n - 1, "the presses came during the pause")
+                harness.wait_for(lambda: len(self.launches(cd)) >= n, timeout=20, what="the recorder to run")
+                harness.wait_for(lambda: self.raised(main, *frame), timeout=20, what="the frame under the pointer")
+                self.assertIsNone(prog.proc.poll(), "the menu is still open")
+        self.close_menu(prog, main)
+        harness.wait_for_no_process(b"recorder.exe", timeout=20)
+        self.assertEqual(len(self.launches(cd)), len(cases), "one launch per press on the entry")
+
     def test_missing_configuration_warns_first(self):
         cd = self.new_cd(ini=None)
         prog = self.start(cd)

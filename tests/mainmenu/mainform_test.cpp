@@ -504,3 +504,45 @@ TEST_F(MainMenu, AScreenReaderFindsEachZoneWithItsNameHelpRoleAndAction) {
   Main->AccessibleAction(4);
   EXPECT_TRUE(Application.Terminated());
 }
+
+// Presses made while the menu stands still in a launch's pause are handled after it, before
+// the next tick: against the frames the launch left hidden, so they start, open and close
+// nothing. The tick after them raises the frame under the pointer again.
+TEST_F(MainMenu, PressesDuringThePauseActOnNothing) {
+  const struct {
+    const char* what;
+    int x, y;      // where the pointer goes during the pause and is pressed
+    int presses;   // single presses there, each with its release
+    int frame;     // the entry whose frame is under that place, or -1
+  } cases[] = {
+      {"the close zone", 510, 290, 1, -1},
+      {"the same entry twice", 100, 100, 2, 0},
+      {"another entry", 100, 150, 1, 1},
+      {"Zusatzsoftware", 100, 290, 1, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    cd.Write("Handbuch/handbuch.pdf", "%PDF");
+    cd.Write("Viewer/viewer.ini", "[BUTTONS]\nAnzahl=1\n");
+    Start("[VIEWER]\nViewer=on\n" + Entries("2", {"Eins", "Zwei"}, {"Pfad=Handbuch\nDatei=handbuch.pdf\n",
+                                                                 "Pfad=Handbuch\nDatei=handbuch.pdf\n"}));
+    headless::SetAssociations({".pdf"});
+    headless::OnPause([&] {
+      headless::OnPause(nullptr);
+      headless::SetPointer(100 + c.x, 50 + c.y);
+      for (int i = 0; i < c.presses; ++i) headless::Click(*Main, c.x, c.y);
+    });
+    PressAt(100, 100);
+    headless::Release(*Main, 100, 100);
+    EXPECT_EQ(Shells().size(), 1u);
+    EXPECT_FALSE(Application.Terminated());
+    EXPECT_EQ(std::count(headless::Log().begin(), headless::Log().end(), "modal ViewerForm"), 0);
+    headless::Advance(100);
+    if (c.frame >= 0) {
+      EXPECT_TRUE(Main->SlotFrame(c.frame)->Visible()) << "the next tick raises it";
+    }
+    EXPECT_EQ(Shells().size(), 1u);
+    TearDown();
+  }
+}
