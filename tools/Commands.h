@@ -8,3 +8,4 @@ int RunCheck(int argc, char** argv);
 int RunPreview(int argc, char** argv);
 int RunInit(int argc, char** argv);
 int RunFix(int argc, char** argv);
+int RunIso(int argc, char** argv);

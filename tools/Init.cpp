@@ -137,6 +137,9 @@ constexpr fs::perms kExecutable = fs::perms::owner_all | fs::perms::group_read |
 
 }  // namespace
 
+std::string AutorunInf() { return WithCrLf(kAutorunInf); }
+std::string AutorunScript() { return kAutorunScript; }
+
 std::string CopyProgram(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
@@ -180,8 +183,8 @@ NewCd WriteNewCd(const fs::path& dir, const std::vector<ReleaseProgram>& program
   write("Viewer/Hinweise/hinweise.txt", WithCrLf(kHints));
   write("Handbuch/handbuch.htm", WithCrLf(kManual));
   write("lizenz/lizenz.txt", WithCrLf(kLicence));
-  write("autorun.inf", WithCrLf(kAutorunInf));
-  write("autorun", kAutorunScript);
+  write("autorun.inf", AutorunInf());
+  write("autorun", AutorunScript());
   if (!cd.error.empty()) return cd;
   fs::permissions(dir / "autorun", kExecutable, ec);
 

@@ -21,6 +21,11 @@ struct NewCd {
 // menu programs given (FindReleasePrograms) to its root.
 NewCd WriteNewCd(const std::filesystem::path& dir, const std::vector<ReleaseProgram>& programs);
 
+// The autorun files a new CD gets, and a disc image where the CD lacks them: Windows' (CR LF)
+// and the one Linux desktops offer to run.
+std::string AutorunInf();
+std::string AutorunScript();
+
 // Copies a menu program to `to`, executable for everyone (the disc keeps the bits); "" or why not.
 std::string CopyProgram(const std::filesystem::path& from, const std::filesystem::path& to);
 

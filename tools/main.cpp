@@ -23,6 +23,8 @@ constexpr Command kCommands[] = {
     {"preview", RunPreview, "preview CDROOT --out FILE.png [--submenu] [--hover N] [--debug]\n"
                             "                             the menu as it shows this CD, as a picture"},
     {"init", RunInit, "init DIR                   a new CD folder to start from"},
+    {"iso", RunIso, "iso CDROOT --out FILE.iso [--label NAME] [--force]\n"
+                    "                             the disc image of a CD folder"},
 };
 
 int Usage(std::FILE* out, int exitCode) {

@@ -1,0 +1,203 @@
+#!/usr/bin/env python3
+"""`cdstart iso`, the disc image of a CD folder, as an author makes it and as a user's PC reads
+it back: the staged sample CD without its menu programs and autorun files, written once and
+read back with xorriso (the Rock Ridge and the Joliet tree) and extracted with osirrox; the
+extracted menu started under Xvfb. Then the refusals: errors of the check, a file that cannot be
+read, an image that fits no disc, a disk that fills up, and no half-written image after any."""
+
+import os
+import re
+import resource
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+import sample_cd  # noqa: E402
+
+LABEL = "BEISPIEL_CD_2026"  # from the sample's title, "Beispiel-CD 2026"
+
+
+def cdstart(*args, **kwargs):
+    return subprocess.run([harness.tool("cdstart"), *args], capture_output=True, timeout=300,
+                          **kwargs)
+
+
+def release(name):
+    """The release program the tool adds to a disc (build/<target>/release)."""
+    build = os.path.dirname(os.path.dirname(harness.tool("cdstart")))
+    if name == "start.exe":
+        return os.path.join(os.path.dirname(build), "win32", "release", name)
+    return os.path.join(build, "release", name)
+
+
+def xorriso(*args):
+    return subprocess.run(["xorriso", *args], capture_output=True, text=True, timeout=120,
+                          check=True).stdout
+
+
+def staged_sample(dest):
+    """The sample CD staged as ./run stages it, less what `iso` is to add."""
+    cd = sample_cd.stage(dest)
+    os.remove(os.path.join(cd, "start"))
+    return cd
+
+
+def files_below(root):
+    found = {}
+    for folder, _, names in os.walk(root):
+        for name in names:
+            path = os.path.join(folder, name)
+            found[os.path.relpath(path, root)] = path
+    return found
+
+
+class ImageOfTheSampleCd(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = tempfile.mkdtemp(prefix="cdstart-iso-")
+        cls.addClassCleanup(shutil.rmtree, cls.dir, True)
+        cls.cd = staged_sample(os.path.join(cls.dir, "cd"))
+        # A name longer than ISO 9660's own, which Windows reads from the Joliet tree.
+        cls.long_name = "Ausf\u00fchrliche Hinweise zur Installation der Beispiel-Software.txt"
+        with open(os.path.join(cls.cd, "Handbuch", cls.long_name), "w", encoding="utf-8") as f:
+            f.write("Hinweise\n")
+        cls.iso = os.path.join(cls.dir, "disc.iso")
+        cls.result = cdstart("iso", cls.cd, "--out", cls.iso)
+        cls.out = cls.result.stdout.decode()
+        cls.extracted = os.path.join(cls.dir, "extracted")
+        if cls.result.returncode == 0:
+            subprocess.run(["osirrox", "-indev", cls.iso, "-extract", "/", cls.extracted],
+                           capture_output=True, timeout=120, check=True)
+
+    def test_written_with_what_it_added(self):
+        self.assertEqual(self.result.returncode, 0, self.result.stderr.decode())
+        self.assertIn("check: 0 errors", self.out)
+        for name in ("start.exe", "start"):
+            self.assertIn(f"adding {name}: the ", self.out)
+            self.assertIn(f"from {release(name)}", self.out)
+        self.assertIn("adding autorun.inf", self.out)
+        self.assertIn("adding autorun:", self.out)
+        size = os.path.getsize(self.iso)
+        self.assertRegex(self.out, rf"{re.escape(self.iso)}: {size} bytes \([0-9.]+ MB\), "
+                                   rf"label {LABEL}; fits a 650 MB CD\n")
+        self.assertFalse(os.path.exists(self.iso + ".part"))
+
+    def test_read_back_every_file_with_its_content_names_and_modes(self):
+        expected = files_below(self.cd)
+        for name in ("start.exe", "start"):
+            expected[name] = release(name)
+        extracted = files_below(self.extracted)
+        self.assertEqual(sorted(extracted), sorted(list(expected) + ["autorun.inf", "autorun"]))
+        for relative, source in expected.items():
+            with open(source, "rb") as a, open(extracted[relative], "rb") as b:
+                self.assertTrue(a.read() == b.read(), f"{relative} has its content")
+        with open(extracted["autorun.inf"], "rb") as f:
+            self.assertIn(b"open=start.exe\r\n", f.read())
+        with open(extracted["autorun"], "rb") as f:
+            self.assertTrue(f.read().startswith(b"#!/bin/sh\n"))
+        for name in ("start", "autorun"):
+            self.assertTrue(os.access(extracted[name], os.X_OK), f"{name} keeps its run bits")
+        self.assertFalse(os.access(extracted["start.ini"], os.X_OK))
+
+        # The Rock Ridge tree as xorriso lists it, modes included.
+        listing = xorriso("-indev", self.iso, "-find", "/", "-type", "f", "-exec", "lsdl", "--")
+        modes = {line.split("'")[1].lstrip("/"): line.split()[0]
+                 for line in listing.splitlines() if line.startswith("-")}
+        self.assertEqual(set(modes), set(extracted))
+        self.assertEqual(modes["start"], "-r-xr-xr-x")
+        self.assertEqual(modes["start.ini"], "-r--r--r--")
+
+        # The Joliet tree, which Windows reads: the same names, the long one whole.
+        joliet = xorriso("-rockridge", "off", "-joliet", "on", "-indev", self.iso,
+                         "-find", "/", "-type", "f")
+        names = {line.strip().strip("'").lstrip("/") for line in joliet.splitlines() if line.strip()}
+        self.assertEqual(names, set(extracted))
+        self.assertIn(f"Handbuch/{self.long_name}", names)
+
+    def test_label(self):
+        info = xorriso("-indev", self.iso, "-pvd_info")
+        self.assertRegex(info, rf"Volume Id\s*:\s*{LABEL}\n")
+        self.assertIn("Joliet", xorriso("-indev", self.iso, "-toc"))
+
+    def test_the_extracted_menu_shows_the_sample_cd(self):
+        x = harness.XServer()
+        self.addCleanup(x.stop)
+        prog = harness.Program([os.path.join(self.extracted, "autorun")], x, cwd="/")
+        self.addCleanup(prog.stop)
+        win = prog.window()
+        harness.wait_for(lambda: win.geometry()[2] == 584, what="the main window")
+        sample_cd.open_sub_menu(x, prog, win)
+
+
+class Refusals(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="cdstart-iso-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+        self.iso = os.path.join(self.dir, "disc.iso")
+
+    def new_cd(self):
+        cd = os.path.join(self.dir, "cd")
+        self.assertEqual(cdstart("init", cd).returncode, 0)
+        return cd
+
+    def assert_refused(self, result, message, code=1):
+        self.assertEqual(result.returncode, code, result.stdout.decode() + result.stderr.decode())
+        self.assertRegex(result.stderr.decode(), message)
+        self.assertEqual(sorted(os.listdir(self.dir)), ["cd"], "no image, whole or in part")
+
+    def test_refusals(self):
+        cd = self.new_cd()
+        entry = os.path.join(cd, "Handbuch", "handbuch.htm")
+        cases = [
+            ("an error of the check", lambda: os.remove(entry), [],
+             r"the check found errors; nothing was written \(--force writes anyway\)"),
+            ("a link that leads nowhere", lambda: os.symlink("nirgends.pdf", os.path.join(cd, "lizenz", "alt.pdf")), [],
+             r"cannot read .*/lizenz/alt.pdf: .*nothing was written"),
+            ("a named pipe", lambda: os.mkfifo(os.path.join(cd, "demo", "pipe")), [],
+             r"/demo/pipe is neither a file nor a folder; nothing was written"),
+            ("a label a disc cannot have", None, ["--label", "Meine CD!"], r"cannot be a disc's"),
+            ("an image inside the folder", None, ["--out", os.path.join(cd, "disc.iso")],
+             r"cannot be written into the CD folder"),
+        ]
+        for what, change, args, message in cases:
+            with self.subTest(what):
+                shutil.rmtree(cd)
+                self.new_cd()
+                if change:
+                    change()
+                code = 2 if "label" in what else 1
+                self.assert_refused(cdstart("iso", cd, "--out", self.iso, *args), message, code)
+
+    def test_force_writes_despite_the_check(self):
+        cd = self.new_cd()
+        os.remove(os.path.join(cd, "Handbuch", "handbuch.htm"))
+        result = cdstart("iso", cd, "--out", self.iso, "--force", "--label", "handbuch_fehlt")
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        self.assertIn("error", result.stderr.decode(), "the findings are still shown")
+        self.assertRegex(xorriso("-indev", self.iso, "-pvd_info"), r"Volume Id\s*:\s*HANDBUCH_FEHLT\n")
+
+    def test_sizes_progress_and_a_full_disk(self):
+        cd = self.new_cd()
+        # Sparse files: large images without writing large files.
+        big = os.path.join(cd, "demo", "daten.bin")
+        with open(big, "wb") as f:
+            f.truncate(5 * 10**9)
+        self.assert_refused(cdstart("iso", cd, "--out", self.iso),
+                            r"fits no CD and no DVD; nothing was written")
+        with open(big, "wb") as f:
+            f.truncate(690 * 10**6)
+        limited = lambda: (signal.signal(signal.SIGXFSZ, signal.SIG_IGN),
+                           resource.setrlimit(resource.RLIMIT_FSIZE, (200 * 10**6, 200 * 10**6)))
+        result = cdstart("iso", cd, "--out", self.iso, preexec_fn=limited)
+        self.assertIn("fits a 700 MB CD (not a 650 MB one)", result.stdout.decode())
+        self.assertIn("writing " + self.iso + ": 10 %", result.stderr.decode(), "a progress line")
+        self.assert_refused(result, r"cannot write .*disc\.iso\.part: File too large; nothing was written")
+
+
+if __name__ == "__main__":
+    unittest.main()
