@@ -3,6 +3,7 @@
 // and modes Linux shows), the menu programs and autorun files added where the folder lacks them.
 // The checker runs first; an image that fits no CD or DVD is not written, and the image only
 // appears under its name once it is whole.
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -130,7 +131,7 @@ void DiscModes(IsoDir* dir) {
   iso_dir_iter_free(iter);
 }
 
-int Write(const Options& o, const std::string& label, const std::vector<authoring::ReleaseProgram>& add,
+int Write(const Options& o, const fs::path& folder, const std::string& label, const std::vector<authoring::ReleaseProgram>& add,
           bool addInf, bool addScript) {
   const int started = iso_init();
   if (started < 0) return Fail(IsoError("libisofs did not start", started));
@@ -141,7 +142,7 @@ int Write(const Options& o, const std::string& label, const std::vector<authorin
   if (rc < 0) return Fail(IsoError("cannot start the image", rc));
   iso_tree_set_follow_symlinks(s.image, 1);
   IsoDir* root = iso_image_get_root(s.image);
-  rc = iso_tree_add_dir_rec(s.image, root, o.root.c_str());
+  rc = iso_tree_add_dir_rec(s.image, root, folder.c_str());
   if (rc < 0) return Fail(IsoError(("cannot add " + o.root).c_str(), rc));
   for (const authoring::ReleaseProgram& p : add) {
     IsoNode* node = nullptr;
@@ -151,7 +152,7 @@ int Write(const Options& o, const std::string& label, const std::vector<authorin
   const auto addText = [&](const char* name, const std::string& text) -> int {
     auto* buf = static_cast<unsigned char*>(std::malloc(text.size()));
     if (!buf) return static_cast<int>(ISO_OUT_OF_MEM);
-    std::memcpy(buf, text.data(), text.size());
+    std::copy(text.begin(), text.end(), buf);
     IsoStream* stream = nullptr;
     int r = iso_memory_stream_new(buf, text.size(), &stream);
     if (r < 0) {
@@ -339,7 +340,7 @@ int RunIso(int argc, char** argv) {
   if (addInf) std::puts("adding autorun.inf: the one cdstart init writes");
   if (addScript) std::puts("adding autorun: the one cdstart init writes");
 #if CDSTART_HAVE_ISOFS
-  return Write(o, label, add, addInf, addScript);
+  return Write(o, root, label, add, addInf, addScript);
 #else
   return Fail("this build of the tool has no libisofs: make the image with the Linux tool");
 #endif

@@ -20,6 +20,12 @@ import harness  # noqa: E402
 import sample_cd  # noqa: E402
 
 LABEL = "BEISPIEL_CD_2026"  # from the sample's title, "Beispiel-CD 2026"
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+WINE_RUN = os.path.join(ROOT, "scripts", "wine-run")
+# The main window in debug mode, centred on the 1024 x 768 screen by Wine's virtual desktop,
+# and its strip of diagnostics: the two path lines below the picture.
+MAIN = ((1024 - 584) // 2, (768 - 556) // 2)
+STRIP = (MAIN[0], MAIN[1] + 454, 584, 60)
 
 
 def cdstart(*args, **kwargs):
@@ -132,6 +138,87 @@ class ImageOfTheSampleCd(unittest.TestCase):
         win = prog.window()
         harness.wait_for(lambda: win.geometry()[2] == 584, what="the main window")
         sample_cd.open_sub_menu(x, prog, win)
+
+
+    # --- Windows: the extracted tree as the CD-ROM drive D: of a Wine prefix ---------------------
+    def cd_drive(self, prefix, letter):
+        """Maps the extracted tree as a CD-ROM drive: the drive's link and its type."""
+        link = os.path.join(prefix, "dosdevices", letter.lower() + ":")
+        if os.path.lexists(link):
+            os.remove(link)
+        os.symlink(self.extracted, link)
+        self.addCleanup(os.remove, link)
+        subprocess.run(["wine", "reg", "add", r"HKLM\Software\Wine\Drives", "/v", letter.lower() + ":",
+                        "/d", "cdrom", "/f"], env=self.wine_env, capture_output=True, timeout=120,
+                       check=True)
+
+    def strip_after_click(self, x, letter):
+        """Starts <letter>:\\start.exe -d, clicks entry 3 (the stand-in program with two
+        parameters) and returns the strip of diagnostics once it shows the paths."""
+        prog = harness.Program(["wine", letter + ":\\start.exe", "-d"], x, env=self.wine_env)
+        self.addCleanup(prog.stop)
+        close = (MAIN[0] + 540, MAIN[1] + 292)
+        entry3 = (MAIN[0] + 150, MAIN[1] + 177)
+        # The window is up when the close zone raises its frame under the pointer.
+        x.move(*close)
+        harness.wait_for(lambda: x.pixel(close[0] - 30, MAIN[1] + 284) == (255, 255, 255),
+                         timeout=30, what="the main window from the CD")
+        empty = x.pixels(*STRIP)
+        x.move(*entry3)
+        harness.wait_for(lambda: x.pixel(MAIN[0] + 30, MAIN[1] + 160) == (255, 255, 255),
+                         timeout=20, what="entry 3's frame")
+        x.click(*entry3)
+        strip = harness.wait_for(lambda: (lambda p: p if p != empty else None)(x.pixels(*STRIP)),
+                                 timeout=20, what="the strip's paths")
+        # Both lines drawn: read until two reads in a row agree.
+        reads = [strip]
+
+        def still():
+            reads.append(x.pixels(*STRIP))
+            return reads[-1] if reads[-1] == reads[-2] else None
+
+        strip = harness.wait_for(still, timeout=5, what="a still strip")
+        x.screenshot(os.path.join(self.dir, f"drive-{letter}.png"))
+        for w in x.windows(name="^zeige$"):
+            subprocess.run(["xdotool", "windowkill", str(w)], env=x.env, check=False)
+        prog.stop()
+        subprocess.run(["wineserver", "-k"], env=self.wine_env, check=False, timeout=60)
+        return strip
+
+    def test_the_windows_menu_runs_from_the_cd_in_drive_d(self):
+        if not os.path.isfile(release("start.exe")):
+            self.skipTest("no 32-bit start.exe (scripts/build win32)")
+        prefix = os.path.join(ROOT, "build", "wineprefix-e2e-cdrom-win32")
+        self.wine_env = dict(os.environ, WINEPREFIX=prefix, WINEARCH="win32", WINEDEBUG="-all",
+                             WINEDLLOVERRIDES="mscoree,mshtml=")
+        x = harness.XServer()
+        self.addCleanup(x.stop)
+        # The prefix is made on first use (scripts/wine-run), then gets the drives.
+        tool = os.path.join(ROOT, "build", "win32", "bin", "cdstart.exe")
+        subprocess.run([WINE_RUN, tool, "--help"], timeout=300,
+                       env=dict(x.env, CDSTART_WINEPREFIX=prefix), capture_output=True, check=False)
+        subprocess.run(["wineserver", "-k"], env=self.wine_env, check=False, timeout=60)
+        self.addCleanup(subprocess.run, ["wineserver", "-k"], env=self.wine_env, check=False,
+                        timeout=60)
+        self.cd_drive(prefix, "D")
+        self.cd_drive(prefix, "E")
+        on_d = self.strip_after_click(x, "D")
+        on_e = self.strip_after_click(x, "E")
+        # The strip shows "Pfad ***  D:\\Programme\\" and "Pfad mit Datei ***  D:\\Programme\\
+        # zeige.exe": from the other drive, only the drive letter of each line differs.
+        rows = [r for r in range(STRIP[3]) if on_d[r] != on_e[r]]
+        self.assertTrue(rows, "the paths name the drive the menu was started from")
+        lines, columns = [], []
+        for r in rows:
+            if not lines or r > lines[-1][-1] + 1:
+                lines.append([])
+                columns.append(set())
+            lines[-1].append(r)
+            columns[-1] |= {c for c in range(STRIP[2]) if on_d[r][c] != on_e[r][c]}
+        self.assertEqual(len(lines), 2, "two path lines")
+        for cols in columns:
+            self.assertLessEqual(max(cols) - min(cols), 12, "one letter differs, nothing else")
+        self.assertLess(min(columns[0]), min(columns[1]), "the letter follows the longer label")
 
 
 class Refusals(unittest.TestCase):
