@@ -1,7 +1,7 @@
 // cdstart iso CDROOT --out disc.iso [--label NAME] [--force]: the disc image of a CD folder,
 // written by libisofs: ISO 9660 with Joliet (the names Windows shows) and Rock Ridge (the names
-// and modes Linux shows), the menu programs and autorun files added where the folder lacks them.
-// The checker runs first; an image that fits no CD or DVD is not written, and the image only
+// and modes Linux shows). The menu programs and autorun files the folder lacks are added to it,
+// and the checker runs on the folder so completed; an image that fits no CD or DVD is not written, and the image only
 // appears under its name once it is whole.
 #include <algorithm>
 #include <cerrno>
@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "config/Settings.h"
-#include "platform/common/Codepage.h"
 #include "tools/Commands.h"
 #include "tools/Disc.h"
 #include "tools/Init.h"
@@ -80,6 +79,20 @@ std::string UnreadableFile(const fs::path& root) {
   return "";
 }
 
+// A file the CD lacks, written into its folder; "" or why not.
+std::string AddFile(const fs::path& path, const std::string& content, bool executable) {
+  std::FILE* f = std::fopen(path.string().c_str(), "wb");
+  bool ok = f && std::fwrite(content.data(), 1, content.size(), f) == content.size();
+  if (f && std::fclose(f) != 0) ok = false;
+  if (!ok) return "cannot write " + path.string() + ": " + std::strerror(errno);
+  std::error_code ec;
+  if (executable) {
+    fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec, ec);
+  }
+  return ec ? "cannot mark " + path.string() + " executable: " + ec.message() : "";
+}
+
 // The title the menu shows, for the label: the start-up file's header (its second line after).
 std::string Title(const fs::path& root, const std::string& startupFile) {
   const authoring::CdFolder cd(root);
@@ -131,8 +144,7 @@ void DiscModes(IsoDir* dir) {
   iso_dir_iter_free(iter);
 }
 
-int Write(const Options& o, const fs::path& folder, const std::string& label, const std::vector<authoring::ReleaseProgram>& add,
-          bool addInf, bool addScript) {
+int Write(const Options& o, const fs::path& folder, const std::string& label) {
   const int started = iso_init();
   if (started < 0) return Fail(IsoError("libisofs did not start", started));
   iso_set_msgs_severities(const_cast<char*>("NEVER"), const_cast<char*>("SORRY"),
@@ -144,34 +156,7 @@ int Write(const Options& o, const fs::path& folder, const std::string& label, co
   IsoDir* root = iso_image_get_root(s.image);
   rc = iso_tree_add_dir_rec(s.image, root, folder.c_str());
   if (rc < 0) return Fail(IsoError(("cannot add " + o.root).c_str(), rc));
-  for (const authoring::ReleaseProgram& p : add) {
-    IsoNode* node = nullptr;
-    rc = iso_tree_add_new_node(s.image, root, p.name.c_str(), p.path.c_str(), &node);
-    if (rc < 0) return Fail(IsoError(("cannot add " + p.path.string()).c_str(), rc));
-  }
-  const auto addText = [&](const char* name, const std::string& text) -> int {
-    auto* buf = static_cast<unsigned char*>(std::malloc(text.size()));
-    if (!buf) return static_cast<int>(ISO_OUT_OF_MEM);
-    std::copy(text.begin(), text.end(), buf);
-    IsoStream* stream = nullptr;
-    int r = iso_memory_stream_new(buf, text.size(), &stream);
-    if (r < 0) {
-      std::free(buf);
-      return r;
-    }
-    IsoFile* file = nullptr;
-    r = iso_image_add_new_file(s.image, root, name, stream, &file);
-    if (r < 0) return r;
-    iso_node_set_permissions(reinterpret_cast<IsoNode*>(file), name[7] == '\0' ? 0555 : 0444);
-    return 1;
-  };
   DiscModes(root);
-  if (addInf && (rc = addText("autorun.inf", authoring::AutorunInf())) < 0) {
-    return Fail(IsoError("cannot add autorun.inf", rc));
-  }
-  if (addScript && (rc = addText("autorun", authoring::AutorunScript())) < 0) {
-    return Fail(IsoError("cannot add autorun", rc));
-  }
   // The Linux menu and its autorun file run straight from the disc, whatever the folder had.
   for (const char* program : {"/start", "/autorun"}) {
     IsoNode* node = nullptr;
@@ -292,6 +277,49 @@ int RunIso(int argc, char** argv) {
   if (r == root.end()) return Fail("the image cannot be written into the CD folder it is made of");
   if (fs::is_directory(out, ec)) return Fail(o.out + " is a folder");
 
+  // What the folder lacks of the menu programs and the autorun files is added to it first, so
+  // that the check sees the disc as it will be: the programs from the builds, the autorun
+  // files as init writes them.
+  const authoring::CdFolder cd(root);
+  const fs::path tool = platform::NativePath(config::ExtractFilePath(platform::ParamStr(0)));
+  const std::vector<authoring::ReleaseProgram> release = authoring::FindReleasePrograms(tool);
+  for (const char* name : {"start.exe", "start"}) {
+    // Windows finds start.exe in any letter case; Linux runs the file named start.
+    const bool there = std::string_view(name) == "start"
+                           ? fs::is_regular_file(root / name, ec)
+                           : cd.IsFile(name);
+    if (there) continue;
+    bool found = false;
+    for (const authoring::ReleaseProgram& p : release) {
+      if (p.name != name) continue;
+      if (const std::string error = authoring::CopyProgram(p.path, root / name); !error.empty()) {
+        return Fail(error);
+      }
+      std::printf("added %s to the CD folder: the %s build's release program, from %s%s%s\n",
+                  name, p.build.c_str(), p.path.string().c_str(), p.note.empty() ? "" : "; ",
+                  p.note.c_str());
+      found = true;
+      break;
+    }
+    if (!found) {
+      return Fail(std::string("the CD lacks ") + name + " and no build's release program was "
+                  "found (scripts/build " + (name[5] == '.' ? "win32" : "linux") + " makes it)");
+    }
+  }
+  if (!cd.IsFile("autorun.inf")) {
+    if (const std::string error = AddFile(root / "autorun.inf", authoring::AutorunInf(), false);
+        !error.empty()) {
+      return Fail(error);
+    }
+    std::puts("added autorun.inf to the CD folder: the one cdstart init writes");
+  }
+  if (!fs::is_regular_file(root / "autorun", ec)) {
+    if (const std::string error = AddFile(root / "autorun", authoring::AutorunScript(), true);
+        !error.empty()) {
+      return Fail(error);
+    }
+    std::puts("added autorun to the CD folder: the one cdstart init writes");
+  }
   // The checker first: a disc is not pressed with errors the menu would show its users.
   const authoring::CheckReport report = authoring::CheckCd(root, {});
   const int errors = report.Count(authoring::Severity::Error);
@@ -310,37 +338,8 @@ int RunIso(int argc, char** argv) {
   if (label.empty()) label = authoring::LabelFromTitle(root.filename().string());
   if (label.empty()) label = "CDROM";
 
-  // The menu programs and autorun files the folder lacks come from the builds.
-  const authoring::CdFolder cd(root);
-  std::vector<authoring::ReleaseProgram> add;
-  const fs::path tool = platform::NativePath(config::ExtractFilePath(platform::ParamStr(0)));
-  const std::vector<authoring::ReleaseProgram> release = authoring::FindReleasePrograms(tool);
-  for (const char* name : {"start.exe", "start"}) {
-    // Windows finds start.exe in any letter case; Linux runs the file named start.
-    const bool there = std::string_view(name) == "start"
-                           ? fs::is_regular_file(root / name, ec)
-                           : cd.IsFile(name);
-    if (there) continue;
-    bool found = false;
-    for (const authoring::ReleaseProgram& p : release) {
-      if (p.name != name) continue;
-      std::printf("adding %s: the %s build's release program, from %s%s%s\n", name,
-                  p.build.c_str(), p.path.string().c_str(), p.note.empty() ? "" : "; ",
-                  p.note.c_str());
-      add.push_back(p);
-      found = true;
-    }
-    if (!found) {
-      return Fail(std::string("the CD lacks ") + name + " and no build's release program was "
-                  "found (scripts/build " + (name[5] == '.' ? "win32" : "linux") + " makes it)");
-    }
-  }
-  const bool addInf = !cd.IsFile("autorun.inf");
-  const bool addScript = !fs::is_regular_file(root / "autorun", ec);
-  if (addInf) std::puts("adding autorun.inf: the one cdstart init writes");
-  if (addScript) std::puts("adding autorun: the one cdstart init writes");
 #if CDSTART_HAVE_ISOFS
-  return Write(o, root, label, add, addInf, addScript);
+  return Write(o, root, label);
 #else
   return Fail("this build of the tool has no libisofs: make the image with the Linux tool");
 #endif

@@ -22,6 +22,7 @@ import sample_cd  # noqa: E402
 LABEL = "BEISPIEL_CD_2026"  # from the sample's title, "Beispiel-CD 2026"
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WINE_RUN = os.path.join(ROOT, "scripts", "wine-run")
+WIN32_ZEIGE = os.path.join(ROOT, "build", "win32", "bin", "zeige.exe")
 # The main window in debug mode, centred on the 1024 x 768 screen by Wine's virtual desktop,
 # and its strip of diagnostics: the two path lines below the picture.
 MAIN = ((1024 - 584) // 2, (768 - 556) // 2)
@@ -47,9 +48,13 @@ def xorriso(*args):
 
 
 def staged_sample(dest):
-    """The sample CD staged as ./run stages it, less what `iso` is to add."""
+    """The sample CD staged with the Windows stand-in program in its places, less what `iso`
+    is to add: the menu programs and the autorun files."""
     cd = sample_cd.stage(dest)
-    os.remove(os.path.join(cd, "start"))
+    for relative in sample_cd.STAND_INS:
+        shutil.copy(WIN32_ZEIGE, os.path.join(cd, relative))
+    for name in ("start", "autorun", "autorun.inf"):
+        os.remove(os.path.join(cd, name))
     return cd
 
 
@@ -65,6 +70,8 @@ def files_below(root):
 class ImageOfTheSampleCd(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        if not os.path.isfile(release("start.exe")) or not os.path.isfile(WIN32_ZEIGE):
+            raise unittest.SkipTest("the sample CD's disc needs the Windows build (scripts/build win32)")
         cls.dir = tempfile.mkdtemp(prefix="cdstart-iso-")
         cls.addClassCleanup(shutil.rmtree, cls.dir, True)
         cls.cd = staged_sample(os.path.join(cls.dir, "cd"))
@@ -84,10 +91,12 @@ class ImageOfTheSampleCd(unittest.TestCase):
         self.assertEqual(self.result.returncode, 0, self.result.stderr.decode())
         self.assertIn("check: 0 errors", self.out)
         for name in ("start.exe", "start"):
-            self.assertIn(f"adding {name}: the ", self.out)
+            self.assertIn(f"added {name} to the CD folder: the ", self.out)
             self.assertIn(f"from {release(name)}", self.out)
-        self.assertIn("adding autorun.inf", self.out)
-        self.assertIn("adding autorun:", self.out)
+            with open(release(name), "rb") as a, open(os.path.join(self.cd, name), "rb") as b:
+                self.assertTrue(a.read() == b.read(), f"{name} is the release program")
+        self.assertIn("added autorun.inf to the CD folder", self.out)
+        self.assertIn("added autorun to the CD folder", self.out)
         size = os.path.getsize(self.iso)
         self.assertRegex(self.out, rf"{re.escape(self.iso)}: {size} bytes \([0-9.]+ MB\), "
                                    rf"label {LABEL}; fits a 650 MB CD\n")
@@ -95,10 +104,8 @@ class ImageOfTheSampleCd(unittest.TestCase):
 
     def test_read_back_every_file_with_its_content_names_and_modes(self):
         expected = files_below(self.cd)
-        for name in ("start.exe", "start"):
-            expected[name] = release(name)
         extracted = files_below(self.extracted)
-        self.assertEqual(sorted(extracted), sorted(list(expected) + ["autorun.inf", "autorun"]))
+        self.assertEqual(sorted(extracted), sorted(expected))
         for relative, source in expected.items():
             with open(source, "rb") as a, open(extracted[relative], "rb") as b:
                 self.assertTrue(a.read() == b.read(), f"{relative} has its content")
@@ -179,8 +186,6 @@ class ImageOfTheSampleCd(unittest.TestCase):
 
         strip = harness.wait_for(still, timeout=5, what="a still strip")
         x.screenshot(os.path.join(self.dir, f"drive-{letter}.png"))
-        for w in x.windows(name="^zeige$"):
-            subprocess.run(["xdotool", "windowkill", str(w)], env=x.env, check=False)
         prog.stop()
         subprocess.run(["wineserver", "-k"], env=self.wine_env, check=False, timeout=60)
         return strip
