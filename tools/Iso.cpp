@@ -255,6 +255,9 @@ int RunIso(int argc, char** argv) {
     }
   }
   if (o.root.empty() || o.out.empty()) return Usage();
+#if !CDSTART_HAVE_ISOFS
+  return Fail("this build of the tool has no libisofs: make the image with the Linux tool");
+#else
   std::error_code ec;
   if (!fs::is_directory(o.root, ec)) {
     std::fprintf(stderr, "cdstart iso: %s is not a folder\n", o.root.c_str());
@@ -338,9 +341,6 @@ int RunIso(int argc, char** argv) {
   if (label.empty()) label = authoring::LabelFromTitle(root.filename().string());
   if (label.empty()) label = "CDROM";
 
-#if CDSTART_HAVE_ISOFS
   return Write(o, root, label);
-#else
-  return Fail("this build of the tool has no libisofs: make the image with the Linux tool");
 #endif
 }
