@@ -9,3 +9,4 @@ int RunPreview(int argc, char** argv);
 int RunInit(int argc, char** argv);
 int RunFix(int argc, char** argv);
 int RunIso(int argc, char** argv);
+int RunReport(int argc, char** argv);

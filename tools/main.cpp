@@ -22,6 +22,8 @@ constexpr Command kCommands[] = {
                     "                             the menu's INI files as Windows-1252 with CR LF, backups kept"},
     {"preview", RunPreview, "preview CDROOT --out FILE.png [--submenu] [--hover N] [--debug]\n"
                             "                             the menu as it shows this CD, as a picture"},
+    {"report", RunReport, "report [--ini NAME | --program NAME.exe] CDROOT --out FILE.html\n"
+                          "                             one page for the sign-off: pictures, entries, findings, files"},
     {"init", RunInit, "init DIR                   a new CD folder to start from"},
     {"iso", RunIso, "iso CDROOT --out FILE.iso [--label NAME] [--force]\n"
                     "                             the disc image of a CD folder"},

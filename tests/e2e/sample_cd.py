@@ -28,7 +28,8 @@ def stage(dest):
 
 
 def read_png(path):
-    """(width, height, RGB bytes) of an 8-bit RGB PNG without interlacing."""
+    """(width, height, RGB bytes) of an 8-bit RGB or RGBA PNG without interlacing (the alpha
+    channel dropped)."""
     with open(path, "rb") as f:
         data = f.read()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
@@ -39,21 +40,22 @@ def read_png(path):
         kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + length]
         if kind == b"IHDR":
             width, height = int.from_bytes(body[0:4], "big"), int.from_bytes(body[4:8], "big")
-            if body[8:] != b"\x08\x02\x00\x00\x00":
-                raise ValueError("not an 8-bit RGB picture without interlacing")
+            if body[8:] not in (b"\x08\x02\x00\x00\x00", b"\x08\x06\x00\x00\x00"):
+                raise ValueError("not an 8-bit RGB or RGBA picture without interlacing")
+            channels = 3 if body[9] == 2 else 4
         elif kind == b"IDAT":
             idat += body
         pos += 12 + length
     raw = zlib.decompress(idat)
-    stride = width * 3
+    stride = width * channels
     if len(raw) != (stride + 1) * height:
         raise ValueError("unexpected picture data")
     rows, prior = [], bytearray(stride)
     for y in range(height):
         kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
         for i in range(stride):
-            left = line[i - 3] if i >= 3 else 0
-            up, corner = prior[i], (prior[i - 3] if i >= 3 else 0)
+            left = line[i - channels] if i >= channels else 0
+            up, corner = prior[i], (prior[i - channels] if i >= channels else 0)
             if kind == 1:
                 line[i] = (line[i] + left) & 0xFF
             elif kind == 2:
@@ -66,7 +68,7 @@ def read_png(path):
                 line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 0xFF
             elif kind != 0:
                 raise ValueError(f"unknown filter {kind} in row {y}")
-        rows.append(bytes(line))
+        rows.append(bytes(line) if channels == 3 else bytes(b for i, b in enumerate(line) if i % 4 != 3))
         prior = line
     return width, height, b"".join(rows)
 
