@@ -8,8 +8,10 @@
 namespace config {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v'; }
-bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+// The reader's loop runs once per byte of files of any size; the logic is built for size, so
+// its small steps are inlined by request.
+[[gnu::always_inline]] inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v'; }
+[[gnu::always_inline]] inline bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 // The names a caller asks for lose spaces only: a tab stays and then matches nothing.
 std::string_view TrimSpaces(std::string_view s) {
@@ -88,6 +90,8 @@ ProfileReader::ProfileReader(const std::vector<IniRead>& reads) {
     longestName_ = std::max({longestName_, sectionName.size(), keyName.size()});
   }
   sectionsLeft_ = sections_.size();
+  sectionLength_.assign(longestName_ + 1, 0);
+  for (const Section& s : sections_) sectionLength_[s.name.size()] = 1;
 }
 
 bool ProfileReader::Done() const {
@@ -131,7 +135,7 @@ void ProfileReader::Finish() {
   finished_ = true;
 }
 
-void ProfileReader::AddNameByte(char c) {
+[[gnu::always_inline]] inline void ProfileReader::AddNameByte(char c) {
   if (nameLength_ == 0 && IsBlank(c)) return;
   // One byte more than the longest name asked tells a longer name from an equal one.
   if (name_.size() <= longestName_) name_ += c;
@@ -141,7 +145,8 @@ void ProfileReader::AddNameByte(char c) {
 
 void ProfileReader::EndHeader() {
   section_ = kNone;
-  if (nameTrimmed_ > name_.size()) return;  // longer than any name asked
+  // Longer than any name asked, or of no asked name's length.
+  if (nameTrimmed_ > name_.size() || nameTrimmed_ > longestName_ || !sectionLength_[nameTrimmed_]) return;
   const std::string_view name = std::string_view(name_).substr(0, nameTrimmed_);
   for (std::size_t i = 0; i < sections_.size(); ++i) {
     if (!EqualIgnoringCase(sections_[i].name, name)) continue;
@@ -202,23 +207,28 @@ void ProfileReader::TakeText(const char* p, const char* end) {
           state_ = State::KeyName;
         }
         break;
-      case State::Skip:
-        while (p < end && !IsLineEnd(*p)) ++p;
-        if (p < end) {
-          ++p;
+      case State::Skip: {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        const char* lineEnd = static_cast<const char*>(
+            std::memchr(p, '\r', static_cast<std::size_t>((lf ? lf : end) - p)));
+        if (!lineEnd) lineEnd = lf;
+        if (!lineEnd) {
+          p = end;
+        } else {
+          p = lineEnd + 1;
           state_ = State::LineStart;
         }
         break;
-      case State::Header:
-        ++p;
-        if (c == ']' || IsLineEnd(c)) {
-          EndHeader();
-          // The rest of the header line holds no key.
-          state_ = c == ']' ? State::Skip : State::LineStart;
-        } else {
-          AddNameByte(c);
-        }
+      }
+      case State::Header: {
+        while (p < end && *p != ']' && !IsLineEnd(*p)) AddNameByte(*p++);
+        if (p == end) break;
+        const char last = *p++;
+        EndHeader();
+        // The rest of the header line holds no key.
+        state_ = last == ']' ? State::Skip : State::LineStart;
         break;
+      }
       case State::KeyName:
         ++p;
         if (c == '=') {

@@ -82,6 +82,9 @@ class ProfileReader {
 
   std::vector<Section> sections_;
   std::size_t longestName_ = 0;
+  // Whether an asked section has a name of that length: most headers of a large file are
+  // told from every asked name by their length alone.
+  std::vector<char> sectionLength_;
   // The file's first bytes decide whether it is UTF-16; until two have come they wait here.
   std::string head_;
   bool started_ = false, utf16_ = false;

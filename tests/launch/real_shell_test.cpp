@@ -224,10 +224,18 @@ TEST(RealShell, StartedProgramsInheritNoDescriptorOfTheMenusAndAPwdOfTheirOwnFol
   testsupport::TempCd cd;
   InstallRecorder(cd.Root() / "Setup" / "recorder.sh");
   WriteFile(cd.Root() / "Handbuch" / "handbuch.cdtest", "Handbuch");
-  const int file = open((cd.Root() / "Handbuch" / "handbuch.cdtest").c_str(), O_RDONLY);
-  int caller[2];
-  ASSERT_EQ(pipe(caller), 0);
-  ASSERT_GE(file, 3);
+  struct Held {
+    int fd;
+    ~Held() {
+      if (fd >= 0) close(fd);
+    }
+  };
+  const Held file{open((cd.Root() / "Handbuch" / "handbuch.cdtest").c_str(), O_RDONLY)};
+  int caller[2] = {-1, -1};
+  const bool piped = pipe(caller) == 0;
+  const Held reader{caller[0]}, writer{caller[1]};
+  ASSERT_TRUE(piped);
+  ASSERT_GE(file.fd, 3);
   const char* pwd = std::getenv("PWD");
   const std::string savedPwd = pwd ? pwd : "";
   setenv("PWD", "/", 1);
@@ -249,9 +257,6 @@ TEST(RealShell, StartedProgramsInheritNoDescriptorOfTheMenusAndAPwdOfTheirOwnFol
     EXPECT_EQ(record->pwd, c.wantPwd.string()) << c.file << " in " << c.folder;
   }
   setenv("PWD", savedPwd.c_str(), 1);
-  close(file);
-  close(caller[0]);
-  close(caller[1]);
 }
 
 TEST(RealShell, WebAddressOpensWithTheDesktopsBrowser) {
