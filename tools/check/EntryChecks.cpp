@@ -87,6 +87,14 @@ bool CheckCounted(CheckRun& run, const LoadedIni& ini, int i, const std::string&
   return true;
 }
 
+void CheckHelpCut(CheckRun& run, const std::string& file, int line, const std::string& help,
+                  const char* window, std::size_t cut) {
+  if (help.size() <= cut) return;
+  run.Add(file, line, Severity::Warning,
+          "Hilfstext has " + std::to_string(help.size()) + " characters; " + window +
+              " shows only the first " + std::to_string(cut) + ": " + Quoted(help.substr(0, cut)));
+}
+
 void CheckTargetOf(CheckRun& run, EntryReport& r, bool subMenu, const std::string& pfad,
                    const std::string& datei, const std::string& subMenuFolder) {
   const TargetQuery query{subMenu, {r.folder, r.target, r.parameters}, pfad, datei, subMenuFolder};

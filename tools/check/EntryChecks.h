@@ -2,6 +2,7 @@
 // texts show an "&", and what a click on it does.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ bool CheckCounted(CheckRun& run, const LoadedIni& ini, int i, const std::string&
 // doubles its first "&".
 void CheckMnemonics(CheckRun& run, const std::string& file, int line, const std::string& what,
                     const std::string& value, const std::string& shown, bool firstDoubled);
+
+// A help text longer than the `window`'s help line shows: its first `cut` characters.
+void CheckHelpCut(CheckRun& run, const std::string& file, int line, const std::string& help,
+                  const char* window, std::size_t cut);
 
 // What the target check and the shell make of the entry's composed target: fills its answer
 // and message and adds the findings at its line.

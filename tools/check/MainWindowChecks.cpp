@@ -284,13 +284,8 @@ void CheckMainWindow(CheckRun& run, const LoadedIni& ini) {
     if (!CheckCounted(run, ini, i, section, e, s.Anzahl, shown, tracked)) continue;
     CheckMnemonics(run, ini.file, L.LineOf(section, "Name"), "Name", e.Name,
                    mainmenu::EscapeAmpersand(e.Name), true);
-    if (e.Hilfstext.size() > mainmenu::kHelpLineLength) {
-      run.Add(ini.file, L.LineOf(section, "Hilfstext"), Severity::Warning,
-              "Hilfstext has " + std::to_string(e.Hilfstext.size()) +
-                  " characters; the main window shows only the first " +
-                  std::to_string(mainmenu::kHelpLineLength) + ": " +
-                  Quoted(e.Hilfstext.substr(0, mainmenu::kHelpLineLength)));
-    }
+    CheckHelpCut(run, ini.file, L.LineOf(section, "Hilfstext"), e.Hilfstext, "the main window",
+                 mainmenu::kHelpLineLength);
     CheckMnemonics(run, ini.file, L.LineOf(section, "Hilfstext"), "Hilfstext", e.Hilfstext,
                    mainmenu::EntryHelpLine(e.Hilfstext), true);
 

@@ -41,13 +41,8 @@ void CheckSubMenu(CheckRun& run, const std::string& folder, const DiscEntry& fil
     const std::string& section = sections[i - 1];
     if (!CheckCounted(run, ini, i, section, e, s.Anzahl, shown, tracked)) continue;
     CheckMnemonics(run, ini.file, L.LineOf(section, "Name"), "Name", e.Name, e.Name, false);
-    if (e.Hilfstext.size() > submenu::kHelpLineLength) {
-      run.Add(ini.file, L.LineOf(section, "Hilfstext"), Severity::Warning,
-              "Hilfstext has " + std::to_string(e.Hilfstext.size()) +
-                  " characters; the sub-menu shows only the first " +
-                  std::to_string(submenu::kHelpLineLength) + ": " +
-                  Quoted(e.Hilfstext.substr(0, submenu::kHelpLineLength)));
-    }
+    CheckHelpCut(run, ini.file, L.LineOf(section, "Hilfstext"), e.Hilfstext, "the sub-menu",
+                 submenu::kHelpLineLength);
     CheckMnemonics(run, ini.file, L.LineOf(section, "Hilfstext"), "Hilfstext", e.Hilfstext,
                    submenu::HelpLine(e.Hilfstext), false);
 
