@@ -1,10 +1,11 @@
 # Shared part of the MinGW-w64 toolchain files; CDSTART_MINGW_TRIPLE is set by the includer.
 set(CMAKE_SYSTEM_NAME Windows)
 
-# The posix thread model (where installed) gives the C++ library its std::thread and std::mutex;
-# linked statically it adds no DLL to the programs.
-find_program(CMAKE_C_COMPILER NAMES ${CDSTART_MINGW_TRIPLE}-gcc-posix ${CDSTART_MINGW_TRIPLE}-gcc REQUIRED)
-find_program(CMAKE_CXX_COMPILER NAMES ${CDSTART_MINGW_TRIPLE}-g++-posix ${CDSTART_MINGW_TRIPLE}-g++ REQUIRED)
+# The win32 thread model: the posix one links winpthreads, which imports functions that
+# Windows XP lacks (GetTickCount64), so the programs would not load there. Its C++ library has no
+# std::thread or std::mutex (GCC 12); the Windows code uses the system's own primitives.
+find_program(CMAKE_C_COMPILER NAMES ${CDSTART_MINGW_TRIPLE}-gcc-win32 REQUIRED)
+find_program(CMAKE_CXX_COMPILER NAMES ${CDSTART_MINGW_TRIPLE}-g++-win32 REQUIRED)
 find_program(CMAKE_RC_COMPILER NAMES ${CDSTART_MINGW_TRIPLE}-windres REQUIRED)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${CDSTART_MINGW_TRIPLE})

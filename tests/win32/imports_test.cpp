@@ -1,12 +1,16 @@
 // The programs are linked statically: every DLL they import is one of the system's own, so a
-// CD carries the one file. The import tables are read from the built programs beside this one.
+// CD carries the one file, and every function they import is one the oldest Windows of the
+// build has. The import tables are read from the built programs beside this one.
 #ifdef _WIN32
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/System.h"
@@ -15,8 +19,14 @@
 
 namespace {
 
-// The names in the import directory of a program of this build's architecture.
-std::vector<std::string> ImportedDlls(const std::string& path) {
+// One imported function: by name, or "#<ordinal>" where it is imported by number.
+struct Import {
+  std::string dll;
+  std::string function;
+};
+
+// The import directory of a program of this build's architecture.
+std::vector<Import> Imports(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   const std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto at = [&image](std::size_t offset, std::size_t size) {
@@ -24,6 +34,7 @@ std::vector<std::string> ImportedDlls(const std::string& path) {
       throw std::runtime_error("truncated program file");
     return image.data() + offset;
   };
+  auto text = [&](std::size_t offset) { return std::string(at(offset, 1), strnlen(at(offset, 1), image.size() - offset)); };
   IMAGE_DOS_HEADER dos;
   std::memcpy(&dos, at(0, sizeof dos), sizeof dos);
   IMAGE_NT_HEADERS nt;
@@ -41,29 +52,92 @@ std::vector<std::string> ImportedDlls(const std::string& path) {
     }
     throw std::runtime_error("address outside every section");
   };
-  std::vector<std::string> names;
+  std::vector<Import> imports;
   const IMAGE_DATA_DIRECTORY& dir = nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
   for (std::size_t offset = fileOffset(dir.VirtualAddress);; offset += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
     IMAGE_IMPORT_DESCRIPTOR d;
     std::memcpy(&d, at(offset, sizeof d), sizeof d);
     if (d.Name == 0) break;
-    const std::size_t name = fileOffset(d.Name);
-    names.emplace_back(at(name, 1), strnlen(at(name, 1), image.size() - name));
+    const std::string dll = text(fileOffset(d.Name));
+    // The lookup table; the address table holds the same before the program is bound.
+    const DWORD table = d.OriginalFirstThunk != 0 ? d.OriginalFirstThunk : d.FirstThunk;
+    for (std::size_t entry = fileOffset(table);; entry += sizeof(IMAGE_THUNK_DATA)) {
+      IMAGE_THUNK_DATA thunk;
+      std::memcpy(&thunk, at(entry, sizeof thunk), sizeof thunk);
+      if (thunk.u1.AddressOfData == 0) break;
+      if (IMAGE_SNAP_BY_ORDINAL(thunk.u1.Ordinal))
+        imports.push_back({dll, "#" + std::to_string(IMAGE_ORDINAL(thunk.u1.Ordinal))});
+      else  // a hint of two bytes, then the name
+        imports.push_back({dll, text(fileOffset(static_cast<DWORD>(thunk.u1.AddressOfData)) + 2)});
+    }
   }
-  return names;
+  return imports;
 }
 
-TEST(Win32Imports, TheProgramsImportOnlyTheSystemsOwnDlls) {
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// allowed_imports.txt, as this build's architecture may import it.
+const std::set<std::pair<std::string, std::string>>& Allowed() {
+  static const std::set<std::pair<std::string, std::string>> allowed = [] {
+    const std::pair<const char*, const char*> table[] = {
+#include "allowed_imports.inc"
+    };
+    std::set<std::pair<std::string, std::string>> set;
+    for (const auto& [dll, function] : table) set.emplace(Upper(dll), function);
+    return set;
+  }();
+  return allowed;
+}
+
+std::string ProgramsFolder() {
   const std::string self = platform::ParamStr(0);
-  const std::string bin = self.substr(0, self.rfind('\\')) + "\\..\\bin\\";
+  return self.substr(0, self.rfind('\\')) + "\\..\\bin\\";
+}
+
+constexpr const char* kPrograms[] = {"start.exe", "cdstart.exe"};
+
+TEST(Win32Imports, TheProgramsImportOnlyTheSystemsOwnDlls) {
   char system[MAX_PATH] = {};
   ASSERT_GT(::GetSystemDirectoryA(system, MAX_PATH), 0u);
-  for (const char* program : {"start.exe", "cdstart.exe"}) {
-    const std::vector<std::string> dlls = ImportedDlls(bin + program);
+  for (const char* program : kPrograms) {
+    std::set<std::string> dlls;
+    for (const Import& i : Imports(ProgramsFolder() + program)) dlls.insert(i.dll);
     EXPECT_FALSE(dlls.empty()) << program;
     for (const std::string& dll : dlls) {
       EXPECT_TRUE(platform::FileExists(std::string(system) + "\\" + dll)) << program << ": " << dll;
       EXPECT_NE(dll.rfind("lib", 0), 0u) << program << ": " << dll;  // no runtime of the compiler
+    }
+  }
+}
+
+// A program that imports a function its oldest Windows lacks does not load there at all; Wine
+// cannot show it, its DLLs have every function whatever version they report.
+TEST(Win32Imports, EveryImportIsOnTheOldestWindowsOfTheBuild) {
+#ifdef _WIN64
+  const char* oldest = "Windows XP x64 / Server 2003 SP1";
+  const char* arch = "win64";
+#else
+  const char* oldest = "Windows XP SP3";
+  const char* arch = "win32";
+#endif
+  for (const char* program : kPrograms) {
+    const std::vector<Import> imports = Imports(ProgramsFolder() + program);
+    EXPECT_GT(imports.size(), 20u) << program;  // the table was read, not found empty
+    for (const Import& i : imports) {
+      EXPECT_TRUE(Allowed().count({Upper(i.dll), i.function}))
+          << program << " imports " << i.function << " from " << i.dll
+          << ", which tests/win32/allowed_imports.txt does not list.\n"
+          << "If " << oldest << " has it, add the line\n"
+          << "    " << i.dll << "  " << i.function << "  <check>"
+          << "  (with \" " << arch << "\" at its end if only this build imports it)\n"
+          << "to that file, <check> being how you made sure (its head lists the checks: \"headers\""
+          << " where MinGW-w64's headers declare it for that Windows, which the build then checks"
+          << " itself). If that Windows lacks it, look it up at run time with GetProcAddress and"
+          << " keep the older way where it is missing.";
     }
   }
 }
