@@ -9,7 +9,9 @@ Launches are observed through a recorder program compiled for Windows here: it a
 working folder and its arguments to a log.
 
 The programs come from CDSTART_WINE_START_WIN32 and CDSTART_WINE_START_WIN64 (the start.exe
-of build/win32 and build/win64); a target whose program has not been built is skipped.
+of build/win32 and build/win64); a target whose program has not been built is skipped. The
+32-bit program runs once more in a prefix where Wine reports Windows XP, the oldest Windows it
+is built for.
 """
 
 import os
@@ -67,6 +69,7 @@ class WineMenuBase:
 
     TARGET = None
     COMPILER = None
+    WINDOWS = None  # the Windows version Wine reports (winecfg /v), None for Wine's default
 
     @classmethod
     def setUpClass(cls):
@@ -88,12 +91,26 @@ class WineMenuBase:
         cls.addClassCleanup(cls.x.stop)
         # A prefix of the tests' own: its server and desktop belong to this X server, and the
         # server is ended with the tests, whatever a test left running.
-        cls.env = {"CDSTART_WINEPREFIX": os.path.join(ROOT, "build", f"wineprefix-e2e-{cls.TARGET}")}
+        prefix = f"wineprefix-e2e-{cls.TARGET}" + (f"-{cls.WINDOWS}" if cls.WINDOWS else "")
+        cls.env = {"CDSTART_WINEPREFIX": os.path.join(ROOT, "build", prefix),
+                   "CDSTART_WINE_VERSION": cls.WINDOWS or ""}
         cls.addClassCleanup(cls.end_wine)
         # The prefix is made on first use, which takes a while; made here, by a run of the
         # recorder (which writes nothing without its log), the scenarios' waits stay short.
         subprocess.run([WINE_RUN, cls.recorder], env=dict(cls.x.env, **cls.env), timeout=300,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+        if cls.WINDOWS:
+            cls.check_reported_windows()
+
+    @classmethod
+    def check_reported_windows(cls):
+        """The program itself sees the Windows version of the prefix: its system facts name it."""
+        cdstart = os.path.join(os.path.dirname(cls.start_exe), "cdstart.exe")
+        facts = subprocess.run([WINE_RUN, cdstart, "sysinfo"], env=dict(cls.x.env, **cls.env), timeout=120,
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True).stdout
+        system = [line for line in facts.decode("cp1252").splitlines() if line.startswith("Betriebssystem:")]
+        if system != [cls.SYSTEM_FACT]:
+            raise AssertionError(f"Wine set to {cls.WINDOWS} reports {system}, not {cls.SYSTEM_FACT!r}")
 
     @classmethod
     def end_wine(cls):
@@ -260,6 +277,13 @@ class WineMenuBase:
 class Win32MenuTest(WineMenuBase, unittest.TestCase):
     TARGET = "win32"
     COMPILER = "i686-w64-mingw32-gcc"
+
+
+class Win32OnWindowsXpMenuTest(WineMenuBase, unittest.TestCase):
+    TARGET = "win32"
+    COMPILER = "i686-w64-mingw32-gcc"
+    WINDOWS = "winxp"
+    SYSTEM_FACT = "Betriebssystem: Microsoft Windows XP Professional Service Pack 3 (Build 2600)"
 
 
 class Win64MenuTest(WineMenuBase, unittest.TestCase):

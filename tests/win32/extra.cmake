@@ -14,6 +14,7 @@ file(STRINGS ${list_file} lines REGEX "^[^#]")
 set(table "")
 set(uses "")
 foreach(line IN LISTS lines)
+  string(REGEX REPLACE "[ \t]*#.*$" "" line "${line}")  # a note after the entry
   string(REGEX MATCHALL "[^ \t]+" fields "${line}")
   list(LENGTH fields count)
   if(count LESS 3 OR count GREATER 4)
