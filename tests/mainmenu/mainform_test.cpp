@@ -385,7 +385,8 @@ TEST_F(MainMenu, ReturnAndSpaceActThroughTheClickDispatch) {
   Start(Entries("2", {"Eins", "Zwei"}, {"Pfad=\\Handbuch\nDatei=handbuch.pdf /seite 2\n"}));
   headless::SetAssociations({".pdf"});
   PressAt(100, 100);
-  std::vector<std::string> clicked = headless::Log();  // a copy: the log goes on
+  // A copy: the log goes on growing after this line.
+  const std::vector<std::string> clicked = headless::Log();  // NOLINT(performance-unnecessary-copy-initialization)
   const std::string debug1 = Main->lblDebugText1->Caption(), debug2 = Main->lblDebugText2->Caption();
   ASSERT_EQ(clicked.size(), 4u) << "the click launched after the pause";
 

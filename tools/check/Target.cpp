@@ -28,8 +28,8 @@ class Judging {
       : q_(q),
         cd_(cd),
         file_(q.subMenu ? q.datei : launch::ExtractCommand(q.datei)),
-        stripped_(launch::StripLeadingSeparators(q.pfad)) {
-    onCd_ = TargetOnCd(q.plan);
+        stripped_(launch::StripLeadingSeparators(q.pfad)),
+        onCd_(TargetOnCd(q.plan)) {
     if (onCd_) found_ = cd(*onCd_);
     if (stripped_.size() > 1 && stripped_[1] == ':') {
       noDrive_ = "Pfad=" + Quoted(q.pfad) +
