@@ -123,7 +123,9 @@ TEST(PictureKind, NamesTheCauseOfARefusal) {
   for (const auto& c : cases) {
     const std::string kind = authoring::PictureKind(c.bytes);
     EXPECT_EQ(kind.rfind(c.kind, 0), 0u) << c.what << ": " << kind;
-    if (!*c.kind) EXPECT_EQ(kind, "") << c.what;
+    if (!*c.kind) {
+      EXPECT_EQ(kind, "") << c.what;
+    }
     vcl::TPicture picture;
     bool loaded = true;
     try {
