@@ -8,6 +8,21 @@
 #include "platform/SystemHooks.h"
 #include "platform/win32/Win32.h"
 
+namespace win32 {
+
+std::string SystemMessage(DWORD code) {
+  char* text = nullptr;
+  DWORD n = ::FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string result = n ? std::string(text, n) : "Fehler " + std::to_string(code);
+  if (text) ::LocalFree(text);
+  while (!result.empty() && static_cast<unsigned char>(result.back()) <= ' ') result.pop_back();
+  return result;
+}
+
+}  // namespace win32
+
 namespace platform {
 namespace {
 
@@ -41,17 +56,6 @@ win32::UniqueHandleObject OpenForReading(const std::string& path) {
   return win32::UniqueHandleObject(::CreateFileA(path.c_str(), GENERIC_READ,
                                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
-std::string SystemMessage(DWORD code) {
-  char* text = nullptr;
-  DWORD n = ::FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string result = n ? std::string(text, n) : "Fehler " + std::to_string(code);
-  if (text) ::LocalFree(text);
-  while (!result.empty() && static_cast<unsigned char>(result.back()) <= ' ') result.pop_back();
-  return result;
 }
 
 }  // namespace
@@ -143,7 +147,7 @@ ReadStatus ReadWholeFile(const std::string& path, std::string& bytes) {
 std::string OpenErrorText(const std::string& path) {
   auto file = OpenForReading(path);
   if (file.get() != INVALID_HANDLE_VALUE) return {};
-  return SystemMessage(::GetLastError());
+  return win32::SystemMessage(::GetLastError());
 }
 
 std::string CurrentFolder() {

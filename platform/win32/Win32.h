@@ -68,6 +68,9 @@ class SelectedObject {
   HGDIOBJ previous_;
 };
 
+// The system's text for an error code, without its line break; "Fehler <code>" when it has none.
+std::string SystemMessage(DWORD code);
+
 // Paths and names handed to the ANSI functions stop at the first NUL byte; one inside the
 // text would make the system look at a different, shorter name.
 inline bool HasNul(const std::string& s) { return s.find('\0') != std::string::npos; }

@@ -1,6 +1,7 @@
 // Windows and events for the Win32 back-end: one top-level window per form, the event loop,
 // message boxes, the cursor and the screen.
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 #include "platform/Backend.h"
@@ -145,6 +146,22 @@ void RegisterFormClass(HINSTANCE instance, WNDPROC proc) {
   registered = ::RegisterClassExA(&wc) != 0;
 }
 
+// Without its window a form can neither show itself nor be closed, and the program would run on
+// unseen: it ends instead, saying why on its standard error where it has one (a console, a
+// pipe), else in a message box, as a program linked for the Windows subsystem has none.
+[[noreturn]] void CannotCreateWindow(const vcl::TForm& form, DWORD error) {
+  const std::string text = "cannot create the window \"" + form.Caption() + "\": " + SystemMessage(error) +
+                           " (error " + std::to_string(error) + ")";
+  HANDLE err = ::GetStdHandle(STD_ERROR_HANDLE);
+  DWORD written = 0;
+  const std::string line = text + "\n";
+  if (err == nullptr || err == INVALID_HANDLE_VALUE ||
+      !::WriteFile(err, line.data(), static_cast<DWORD>(line.size()), &written, nullptr)) {
+    ::MessageBoxA(nullptr, text.c_str(), vcl::Application.Title().c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  }
+  std::exit(1);
+}
+
 FormWindow::FormWindow(vcl::TForm& form) : form_(form) {
   HINSTANCE instance = ::GetModuleHandleA(nullptr);
   RegisterFormClass(instance, Proc);
@@ -165,9 +182,10 @@ FormWindow::FormWindow(vcl::TForm& form) : form_(form) {
   HWND hwnd = ::CreateWindowExA(exStyle_, kFormClass, form.Caption().c_str(), style_, form.Left(),
                                 form.Top(), rc.right - rc.left, rc.bottom - rc.top, owner, nullptr,
                                 instance, this);
+  if (!hwnd) CannotCreateWindow(form, ::GetLastError());
   hwnd_.reset(hwnd);
   icon_ = IconFrom(form.Icon());
-  if (icon_ && hwnd) {
+  if (icon_) {
     ::SendMessageA(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
     ::SendMessageA(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_.get()));
   }

@@ -9,23 +9,10 @@
 
 #include "platform/x11/Connection.h"
 #include "platform/x11/Draw.h"
+#include "platform/x11/Owners.h"
 
 namespace platform {
 namespace {
-
-class ServerPixmap {
- public:
-  ServerPixmap(Display* dpy, ::Window root, unsigned w, unsigned h, unsigned depth)
-      : dpy_(dpy), pixmap_(XCreatePixmap(dpy, root, w, h, depth)) {}
-  ~ServerPixmap() { XFreePixmap(dpy_, pixmap_); }
-  ServerPixmap(const ServerPixmap&) = delete;
-  ServerPixmap& operator=(const ServerPixmap&) = delete;
-  Pixmap get() const { return pixmap_; }
-
- private:
-  Display* dpy_;
-  Pixmap pixmap_;
-};
 
 unsigned char Channel(unsigned long pixel, unsigned long mask) {
   if (mask == 0) return 0;
@@ -45,23 +32,19 @@ bool CaptureWindow(vcl::TForm& form, int& width, int& height, std::vector<unsign
   const auto w = static_cast<unsigned>(width);
   const auto h = static_cast<unsigned>(height);
 
-  const ServerPixmap pixmap(dpy, x->Root(), w, h, static_cast<unsigned>(x->Depth()));
+  const vcl::x11::UniquePixmap pixmap(dpy, XCreatePixmap(dpy, x->Root(), w, h, static_cast<unsigned>(x->Depth())));
   std::unique_ptr<XftDraw, decltype(&XftDrawDestroy)> draw(
       XftDrawCreate(dpy, pixmap.get(), x->Vis(), x->Colors()), &XftDrawDestroy);
   if (!draw) return false;
   XGCValues values{};
   values.graphics_exposures = False;
-  const auto freeGc = [dpy](GC gc) { XFreeGC(dpy, gc); };
-  std::unique_ptr<std::remove_pointer_t<GC>, decltype(freeGc)> gc(
-      XCreateGC(dpy, pixmap.get(), GCGraphicsExposures, &values), freeGc);
+  const vcl::x11::UniqueGc gc(dpy, XCreateGC(dpy, pixmap.get(), GCGraphicsExposures, &values));
 
   const vcl::TRect all{0, 0, width, height};
   vcl::x11::BufferCanvas canvas(*x, pixmap.get(), draw.get(), gc.get(), all);
   form.Paint(canvas, all);
 
-  const auto destroyImage = [](XImage* i) { XDestroyImage(i); };
-  std::unique_ptr<XImage, decltype(destroyImage)> image(
-      XGetImage(dpy, pixmap.get(), 0, 0, w, h, AllPlanes, ZPixmap), destroyImage);
+  const vcl::x11::UniqueImage image(XGetImage(dpy, pixmap.get(), 0, 0, w, h, AllPlanes, ZPixmap));
   if (!image) return false;
   const Visual* visual = x->Vis();
   rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);

@@ -13,10 +13,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <utility>
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/x11/Owners.h"
 #include "platform/x11/Window.h"
 
 namespace vcl::x11 {
@@ -170,10 +172,11 @@ Pixmap Connection::PicturePixmap(const TPicture& picture) {
     return cached.pixmap;
   }
   if (cached.pixmap) XFreePixmap(dpy_, cached.pixmap);
+  cached = {};
 
-  Pixmap pixmap = XCreatePixmap(dpy_, root_, static_cast<unsigned>(w), static_cast<unsigned>(h),
-                                static_cast<unsigned>(depth_));
-  GC gc = XCreateGC(dpy_, pixmap, 0, nullptr);
+  UniquePixmap pixmap(dpy_, XCreatePixmap(dpy_, root_, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                                          static_cast<unsigned>(depth_)));
+  const UniqueGc gc(dpy_, XCreateGC(dpy_, pixmap.get(), 0, nullptr));
   // A table per channel gives the pixel values without a colour lookup per pixel, and a band of
   // rows at a time goes to the server from a buffer that stays in the cache: a second copy of
   // a whole background picture costs more in fresh memory than the conversion itself.
@@ -185,10 +188,12 @@ Pixmap Connection::PicturePixmap(const TPicture& picture) {
   }
   constexpr int kBandRows = 32;
   const int bandRows = std::min(h, kBandRows);
-  XImage* image = XCreateImage(dpy_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, nullptr,
-                               static_cast<unsigned>(w), static_cast<unsigned>(bandRows), 32, 0);
-  std::vector<char> data(static_cast<std::size_t>(image->bytes_per_line) * bandRows);
-  image->data = data.data();
+  const UniqueImage image(XCreateImage(dpy_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, nullptr,
+                                       static_cast<unsigned>(w), static_cast<unsigned>(bandRows), 32, 0));
+  if (!image) throw std::bad_alloc();
+  // The image frees its pixels with itself.
+  image->data = static_cast<char*>(std::malloc(static_cast<std::size_t>(image->bytes_per_line) * bandRows));
+  if (!image->data) throw std::bad_alloc();
   const bool direct = image->bits_per_pixel == 32 &&
                       image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
   const std::uint8_t* rgb = picture.Pixels().data();
@@ -202,18 +207,15 @@ Pixmap Connection::PicturePixmap(const TPicture& picture) {
           const auto value = static_cast<std::uint32_t>(pixel);
           std::memcpy(row + static_cast<std::size_t>(x) * 4, &value, 4);
         } else {
-          XPutPixel(image, x, y, pixel);
+          XPutPixel(image.get(), x, y, pixel);
         }
       }
     }
-    XPutImage(dpy_, pixmap, gc, image, 0, 0, 0, top, static_cast<unsigned>(w),
+    XPutImage(dpy_, pixmap.get(), gc.get(), image.get(), 0, 0, 0, top, static_cast<unsigned>(w),
               static_cast<unsigned>(rows));
   }
-  XFreeGC(dpy_, gc);
-  image->data = nullptr;  // owned by `data`
-  XDestroyImage(image);
-  cached = {w, h, hash, pixmap};
-  return pixmap;
+  cached = {w, h, hash, pixmap.release()};
+  return cached.pixmap;
 }
 
 TPoint Connection::Pointer() {

@@ -4,6 +4,7 @@
 
 #include "platform/Codepage.h"
 #include "platform/framework/TextLayout.h"
+#include "platform/x11/Owners.h"
 
 namespace vcl::x11 {
 namespace {
@@ -60,16 +61,17 @@ void BufferCanvas::WriteText(const std::string& text, const TFont& font, const T
   // The glyph box sits in the middle of the line; the underline is the row below the baseline.
   const int baseline = (lineHeight - (f->ascent + f->descent)) / 2 + f->ascent;
 
+  const TColor c = ResolveColor(font.Color);
+  const XRenderColor rc{static_cast<unsigned short>((c & 0xFF) * 257),
+                        static_cast<unsigned short>(((c >> 8) & 0xFF) * 257),
+                        static_cast<unsigned short>(((c >> 16) & 0xFF) * 257), 0xFFFF};
+  const XftColorOwner owner(dpy, x_.Vis(), x_.Colors(), rc);
+  const XftColor* color = owner.get();
+  if (!color) return;
   XRectangle clipRect{static_cast<short>(clip.Left), static_cast<short>(clip.Top),
                       static_cast<unsigned short>(clip.Width()),
                       static_cast<unsigned short>(clip.Height())};
   XftDrawSetClipRectangles(draw_, 0, 0, &clipRect, 1);
-  const TColor c = ResolveColor(font.Color);
-  XRenderColor rc{static_cast<unsigned short>((c & 0xFF) * 257),
-                  static_cast<unsigned short>(((c >> 8) & 0xFF) * 257),
-                  static_cast<unsigned short>(((c >> 16) & 0xFF) * 257), 0xFFFF};
-  XftColor color;
-  XftColorAllocValue(dpy, x_.Vis(), x_.Colors(), &rc, &color);
 
   for (const text::Line& line : lines) {
     const int width = widthOf(line.Text);
@@ -77,21 +79,20 @@ void BufferCanvas::WriteText(const std::string& text, const TFont& font, const T
     if (flags.Alignment == TAlignment::taRightJustify) left = r.Right - width;
     if (flags.Alignment == TAlignment::taCenter) left = r.Left + (r.Width() - width) / 2;
     const std::string utf8 = platform::Utf8FromAnsi(line.Text);
-    XftDrawStringUtf8(draw_, &color, f, left, top + baseline,
+    XftDrawStringUtf8(draw_, color, f, left, top + baseline,
                       reinterpret_cast<const FcChar8*>(utf8.data()), static_cast<int>(utf8.size()));
     const int underlineY = top + baseline + 1;
     if (font.Underline) {
-      XftDrawRect(draw_, &color, left, underlineY, static_cast<unsigned>(width), 1);
+      XftDrawRect(draw_, color, left, underlineY, static_cast<unsigned>(width), 1);
     } else if (line.Underline >= 0) {
       const std::string_view s(line.Text);
       const int from = widthOf(s.substr(0, static_cast<std::size_t>(line.Underline)));
       const int w = widthOf(s.substr(static_cast<std::size_t>(line.Underline), 1));
-      XftDrawRect(draw_, &color, left + from, underlineY, static_cast<unsigned>(w), 1);
+      XftDrawRect(draw_, color, left + from, underlineY, static_cast<unsigned>(w), 1);
     }
     top += lineHeight;
   }
 
-  XftColorFree(dpy, x_.Vis(), x_.Colors(), &color);
   XftDrawSetClip(draw_, nullptr);
 }
 

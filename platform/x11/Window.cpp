@@ -180,7 +180,7 @@ FormWindow::FormWindow(TForm& form, std::shared_ptr<Connection> x, bool messageB
                        &attributes);
   XGCValues values{};
   values.graphics_exposures = False;
-  gc_ = XCreateGC(dpy, xid_, GCGraphicsExposures, &values);
+  gc_ = UniqueGc(dpy, XCreateGC(dpy, xid_, GCGraphicsExposures, &values));
 
   const std::string& title = Application.Title();
   std::string instance = title.empty() ? "start" : title;
@@ -223,7 +223,7 @@ FormWindow::~FormWindow() {
   x_->Unregister(this);
   x_->PointerCrossed(false);  // a destroyed window reports no leaving
   FreeBuffer();
-  XFreeGC(x_->Dpy(), gc_);
+  gc_ = {};
   XDestroyWindow(x_->Dpy(), xid_);
   XFlush(x_->Dpy());
 }
@@ -376,9 +376,9 @@ void FormWindow::PaintDamage() {
   const TRect area = damage_.Intersect({0, 0, width_, height_});
   damage_ = {};
   if (area.Empty()) return;
-  BufferCanvas canvas(*x_, buffer_, draw_, gc_, area);
+  BufferCanvas canvas(*x_, buffer_, draw_, gc_.get(), area);
   form_.Paint(canvas, area);
-  XCopyArea(x_->Dpy(), buffer_, xid_, gc_, area.Left, area.Top, static_cast<unsigned>(area.Width()),
+  XCopyArea(x_->Dpy(), buffer_, xid_, gc_.get(), area.Left, area.Top, static_cast<unsigned>(area.Width()),
             static_cast<unsigned>(area.Height()), area.Left, area.Top);
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/Backend.h"
 #include "platform/x11/Connection.h"
+#include "platform/x11/Owners.h"
 
 namespace vcl::x11 {
 
@@ -46,7 +47,7 @@ class FormWindow : public NativeWindow {
   std::shared_ptr<Connection> x_;
   bool messageBox_;
   ::Window xid_ = 0;
-  GC gc_ = nullptr;
+  UniqueGc gc_;
   Pixmap buffer_ = 0;
   XftDraw* draw_ = nullptr;
   int left_ = 0, top_ = 0, width_ = 1, height_ = 1;

@@ -125,6 +125,22 @@ TEST_F(Win32Backend, PaintingShowsTheFormColourFramesAndPictures) {
   ASSERT_TRUE(PumpUntil([&] { return pixel(40, 10) == RGB(200, 0, 0); }));
 }
 
+TEST_F(Win32Backend, AWindowThatCannotBeMadeEndsTheProgramSayingWhy) {
+  const auto showWithoutOwner = [] {
+    std::unique_ptr<TForm> main;
+    std::unique_ptr<TForm> other;
+    Application.CreateForm(main);
+    Application.CreateForm(other);
+    main->SetCaption("main");
+    other->SetCaption("other");
+    main->Show();
+    ::DestroyWindow(WindowOf(*main));  // the owner the next window gets is gone
+    other->Show();
+  };
+  EXPECT_EXIT(showWithoutOwner(), ::testing::ExitedWithCode(1),
+              "cannot create the window \"other\": .+ \\(error \\d+\\)");
+}
+
 TEST_F(Win32Backend, PressesReachTheWindowProcedureAndCloseAsksTheForm) {
   Recorder f("input");
   f.Show();
