@@ -26,20 +26,19 @@ std::string LabelFromTitle(const std::string& title) {
   bool gap = false;
   for (const char ch : title) {
     const auto c = static_cast<unsigned char>(ch);
-    std::string part;
-    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
-      part = static_cast<char>(c);
-    } else if (c >= 'a' && c <= 'z') {
-      part = static_cast<char>(c - 'a' + 'A');
-    } else if (const char* spelled = Spelled(c)) {
-      part = spelled;
-    } else {
+    const char* spelled = Spelled(c);
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    if (!letter && !spelled) {
       gap = true;
       continue;
     }
     if (gap && !label.empty()) label += '_';
     gap = false;
-    label += part;
+    if (spelled) {
+      label.append(spelled);
+    } else {
+      label.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c));
+    }
   }
   if (label.size() > kLabelLength) label.resize(kLabelLength);
   while (!label.empty() && label.back() == '_') label.pop_back();

@@ -97,7 +97,9 @@ TEST_F(Fix, ThenCheckFindsNothingAndTheMenuShowsTheUmlauts) {
       ++count;
       const std::string relative = e.path().lexically_relative(cd.Root()).generic_string();
       const bool isFixed = std::find(c.fixed.begin(), c.fixed.end(), relative) != c.fixed.end();
-      if (before.count(relative) && !isFixed) EXPECT_EQ(Read(e.path()), before.at(relative)) << relative;
+      if (before.count(relative) && !isFixed) {
+        EXPECT_EQ(Read(e.path()), before.at(relative)) << relative;
+      }
     }
     EXPECT_EQ(count, before.size() + c.fixed.size()) << c.fixture;
 
