@@ -9,6 +9,7 @@ namespace app {
 
 int Start(int argc, char** argv) {
   platform::SetCommandLine(argc, argv);
+  platform::TakeUserLocale();
   CreateWindows(config::DebugMode());
   vcl::Application.Run();
   ReleaseWindows();

@@ -6,7 +6,6 @@
 #include "config/Settings.h"
 #include "config/StartupPaths.h"
 #include "launch/NeedfulThings.h"
-#include "launch/Val.h"
 #include "mainmenu/MainLayout.h"
 #include "platform/System.h"
 #include "submenu/Viewer.h"
@@ -263,7 +262,7 @@ void TMain::ArrangeEntries() {
   }
   for (TLabel* c : captions_) c->SetWidth(230);
   for (int i = 0; i < 6; ++i) captions_[i]->SetCaption(EscapeAmpersand(s.Entries[i].Name));
-  const int v = launch::CountNumber(s.Anzahl);
+  const int v = mainmenu::WrapCountNumber(s.Anzahl);
   const int shift = mainmenu::CaptionShift(s.Anzahl);
   for (int i = 0; i < 6; ++i) {
     TLabel* c = captions_[i];

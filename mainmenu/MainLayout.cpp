@@ -1,6 +1,7 @@
 #include "mainmenu/MainLayout.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "launch/Val.h"
 
@@ -43,6 +44,20 @@ SlotPlace SlotPlaceFor(int n, int i) {
 int CaptionShift(const std::string& countText) {
   auto n = ExactCount(countText);
   return n && *n >= 5 ? 7 : 9;
+}
+
+int WrapCountNumber(const std::string& countText) {
+  constexpr long long kMax = std::numeric_limits<int>::max();
+  std::size_t i = 0;
+  const bool negative = !countText.empty() && countText[0] == '-';
+  if (negative || (!countText.empty() && countText[0] == '+')) i = 1;
+  long long value = 0;
+  for (; i < countText.size() && countText[i] >= '0' && countText[i] <= '9'; ++i) {
+    const long long next = value * 10 + (countText[i] - '0');
+    if (next > kMax) break;  // stops before a digit that would overflow, as the count number does
+    value = next;
+  }
+  return static_cast<int>(negative ? -value : value);
 }
 
 CaptionBox WrapCaption(int slot, int top, int measuredHeight, int countNumber, int shift) {

@@ -38,6 +38,10 @@ struct CaptionBox {
   int Height = 0;
 };
 CaptionBox WrapCaption(int slot, int top, int measuredHeight, int countNumber, int shift);
+// The number v of the wrap rule: the decimal digits at the very start of the count text, after
+// an optional sign; 0 without a digit. Unlike the count number of the hover tracking it skips no
+// blanks and knows no hexadecimal ("0x4" gives 0).
+int WrapCountNumber(const std::string& countText);
 
 // --- hover ---------------------------------------------------------------------------------
 // Rows between two slots of the band geometry, by count text.

@@ -25,11 +25,11 @@ struct TimeOfDay {
 };
 
 struct SystemFacts {
-  // Physical memory in bytes, as GlobalMemoryStatus reports it: 32 bits, and 0xFFFFFFFF when
-  // the amount does not fit (Windows reports -1 on such machines; the POSIX layer saturates
-  // the same way).
-  std::uint32_t TotalPhys = 0;
-  std::uint32_t AvailPhys = 0;
+  // Physical memory in bytes, total and available to programs, in 64 bits: GlobalMemoryStatusEx
+  // on Windows (the 32-bit GlobalMemoryStatus stops at 4 GB, or 2 GB for a 32-bit program);
+  // MemTotal and MemAvailable of /proc/meminfo on Linux.
+  std::uint64_t TotalPhys = 0;
+  std::uint64_t AvailPhys = 0;
   // GetWindowsDirectoryA and GetSystemDirectoryA. On POSIX: "/", where the operating system is
   // installed, and the folder of the C library the program runs on (on Debian
   // "/usr/lib/x86_64-linux-gnu"), the counterpart of the folder that holds kernel32.dll.

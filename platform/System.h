@@ -29,6 +29,19 @@ void SetCommandLine(int argc, char** argv);
 std::string ParamStr(int index);
 int ParamCount();
 
+// --- locale ----------------------------------------------------------------------------------
+// Takes the user's locale from the environment at start-up, so that the texts the system gives
+// (its descriptions of failures) are in the user's language, as Windows' are without asking;
+// numbers keep the C locale's form. Nothing to do on Windows.
+void TakeUserLocale();
+// A text of the system in the locale's character set, as Windows-1252 (a character it cannot
+// hold becomes "?"). Unchanged on Windows.
+std::string AnsiFromSystem(std::string_view text);
+// A text of the program as the terminal's locale expects it: UTF-8 in a UTF-8 locale and in
+// the plain C locale, the locale's own character set otherwise. Unchanged on Windows, whose
+// console programs speak the ANSI code page.
+std::string TerminalText(std::string_view cp1252);
+
 // --- files ------------------------------------------------------------------------------------
 // True when a file (not a folder) exists at the path.
 bool FileExists(const std::string& path);

@@ -25,12 +25,15 @@ std::int64_t RoundHalfEven(double x) {
 
 }  // namespace
 
-std::int64_t TotalMBytes(std::uint32_t bytes) {
-  const std::int64_t kbytes = RoundHalfEven(bytes / 1024.0);
+// A double holds every byte count below 2 to the 53rd exactly, so the divisions stay exact.
+std::int64_t TotalMBytes(std::uint64_t bytes) {
+  const std::int64_t kbytes = RoundHalfEven(static_cast<double>(bytes) / 1024.0);
   return RoundHalfEven(static_cast<double>(kbytes) / 1024.0);
 }
 
-std::int64_t FreeMBytes(std::uint32_t bytes) { return RoundHalfEven(bytes / 1024.0 / 1024.0); }
+std::int64_t FreeMBytes(std::uint64_t bytes) {
+  return RoundHalfEven(static_cast<double>(bytes) / 1024.0 / 1024.0);
+}
 
 std::string MBytesText(std::int64_t mbytes) { return std::to_string(mbytes) + " MBytes"; }
 

@@ -22,9 +22,9 @@ constexpr int kUptimeRow = 7;
 extern const std::array<const char*, kRowCount> kCaptions;
 
 // Total memory in megabytes: bytes / 1024 rounded, then / 1024 rounded again; halves to even.
-std::int64_t TotalMBytes(std::uint32_t bytes);
+std::int64_t TotalMBytes(std::uint64_t bytes);
 // Free memory in megabytes: bytes / 1024 / 1024, rounded once; halves to even.
-std::int64_t FreeMBytes(std::uint32_t bytes);
+std::int64_t FreeMBytes(std::uint64_t bytes);
 // "<n> MBytes".
 std::string MBytesText(std::int64_t mbytes);
 

@@ -1,13 +1,14 @@
 // cdstart sysinfo: the fifteen rows of the "Information" dialog as "caption: value" lines, as
 // the dialog would fill them at this moment (the uptime as a time of day), so that a support
 // hotline can ask a user for them without the menu's debug mode. Texts are written as the
-// dialog holds them, in Windows-1252.
+// terminal's locale expects them.
 #include "platform/SysInfo.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "platform/System.h"
 #include "sysinfo/About.h"
 #include "sysinfo/InfoRows.h"
 #include "tools/Commands.h"
@@ -30,7 +31,7 @@ int RunSysinfo(int argc, char** /*argv*/) {
     rows[10].second.clear();
   }
   for (const auto& [caption, value] : rows) {
-    const std::string line = caption + ": " + value + "\n";
+    const std::string line = platform::TerminalText(caption + ": " + value + "\n");
     std::fwrite(line.data(), 1, line.size(), stdout);
   }
   return 0;

@@ -39,6 +39,7 @@ int Usage(std::FILE* out, int exitCode) {
 
 int main(int argc, char** argv) {
   platform::SetCommandLine(argc, argv);
+  platform::TakeUserLocale();
   if (argc < 2) return Usage(stderr, 2);
   const std::string_view name = argv[1];
   for (const Command& c : kCommands) {

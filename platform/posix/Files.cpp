@@ -269,7 +269,7 @@ std::string OpenErrorText(const std::string& path) {
   int raw = -1;
   const int error = OpenPlainFile(path, raw);
   const Fd fd(raw);
-  return error == 0 ? std::string() : std::strerror(error);
+  return error == 0 ? std::string() : AnsiFromSystem(std::strerror(error));
 }
 
 // The disc's root is its mount point: the highest folder above the path on the same device.

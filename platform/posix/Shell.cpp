@@ -378,6 +378,9 @@ namespace native {
 
 bool AssociationExists(const std::string& extension) {
   if (extension.empty()) return true;
+  // A Windows program in any letter case is what the launch below runs through Wine, as every
+  // Windows has a key for ".EXE" as much as for ".exe".
+  if (extension.size() == 4 && HasExeExtension(extension)) return true;
   // The desktop matches file names, never paths, against its patterns.
   if (extension.find('/') != std::string::npos || extension.find('\0') != std::string::npos) return false;
   const Gio* gio = LoadGio();

@@ -17,6 +17,7 @@
 #include <ctime>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 #include "platform/Codepage.h"
@@ -24,10 +25,6 @@
 
 namespace platform {
 namespace {
-
-std::uint32_t Saturate(unsigned long long bytes) {
-  return static_cast<std::uint32_t>(std::min<unsigned long long>(bytes, 0xFFFFFFFFull));
-}
 
 // The first bytes of a file; a system file is small, and a huge or endless one must not hang
 // the dialog.
@@ -40,14 +37,13 @@ std::string ReadHead(const char* path) {
   return text;
 }
 
-// MemAvailable, the kernel's estimate of what can be given to programs without swapping, is
-// what GlobalMemoryStatus calls available; before Linux 3.14 there is only free memory.
-std::uint64_t AvailableBytes(const struct sysinfo& info) {
-  const std::string meminfo = ReadHead("/proc/meminfo");
-  const auto pos = meminfo.find("MemAvailable:");
-  if (pos != std::string::npos)
-    return std::strtoull(meminfo.c_str() + pos + std::strlen("MemAvailable:"), nullptr, 10) * 1024;
-  return static_cast<std::uint64_t>(info.freeram) * info.mem_unit;
+// A figure of /proc/meminfo in bytes ("MemTotal:  24573124 kB"); nothing when it is missing.
+std::optional<std::uint64_t> MeminfoBytes(const std::string& meminfo, const char* key) {
+  const std::string label = std::string("\n") + key + ":";
+  const std::string text = "\n" + meminfo;
+  const auto pos = text.find(label);
+  if (pos == std::string::npos) return std::nullopt;
+  return std::strtoull(text.c_str() + pos + label.size(), nullptr, 10) * 1024;
 }
 
 // The folder of the C library this program runs on: the counterpart of the folder that holds
@@ -84,7 +80,7 @@ struct LocaleFree {
   void operator()(locale_t l) const { freelocale(l); }
 };
 
-// The user's LC_TIME locale, as a handle of its own: the program's global locale stays "C".
+// The user's LC_TIME locale, as a handle of its own, whatever the program's global locale is.
 locale_t TimeLocale() {
   static const std::unique_ptr<std::remove_pointer_t<locale_t>, LocaleFree> locale = [] {
     locale_t l = newlocale(LC_TIME_MASK, "", nullptr);
@@ -133,11 +129,15 @@ std::string FormatLongTime(const TimeOfDay& time) {
 
 SystemFacts GatherSystemFacts() {
   SystemFacts facts;
+  // MemAvailable, the kernel's estimate of what can be given to programs without swapping, is
+  // what Windows calls available; before Linux 3.14 there is only free memory.
+  const std::string meminfo = ReadHead("/proc/meminfo");
   struct sysinfo info {};
-  if (sysinfo(&info) == 0) {
-    facts.TotalPhys = Saturate(static_cast<unsigned long long>(info.totalram) * info.mem_unit);
-    facts.AvailPhys = Saturate(AvailableBytes(info));
-  }
+  const bool counted = sysinfo(&info) == 0;
+  facts.TotalPhys = MeminfoBytes(meminfo, "MemTotal")
+                        .value_or(counted ? std::uint64_t{info.totalram} * info.mem_unit : 0);
+  facts.AvailPhys = MeminfoBytes(meminfo, "MemAvailable")
+                        .value_or(counted ? std::uint64_t{info.freeram} * info.mem_unit : 0);
   facts.WindowsDirectory = "/";
   facts.SystemDirectory = AnsiFromUtf8Lossy(LibraryFolder());
   facts.NumberOfProcessors =

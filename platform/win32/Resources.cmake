@@ -1,7 +1,8 @@
 # cdstart_windows_resources(TARGET DESCRIPTION): gives a Windows program its resources: the
 # application icon, the version resource with the project's version as file and product
 # version, and the manifest. The manifest declares the program DPI-aware, since its windows
-# are laid out in screen pixels and must not be stretched, and asks for no elevation.
+# are laid out in screen pixels and must not be stretched, asks for no elevation and names the
+# systems from Vista to 11 as supported, so that the version queries answer the truth.
 include_guard(GLOBAL)
 
 function(cdstart_windows_resources target description)

@@ -12,10 +12,6 @@
 namespace platform {
 namespace {
 
-std::uint32_t Saturate(unsigned long long bytes) {
-  return static_cast<std::uint32_t>(std::min<unsigned long long>(bytes, 0xFFFFFFFFull));
-}
-
 // A folder query into a buffer of 261 bytes; empty when it fails or the folder does not fit.
 template <class Query>
 std::string FolderOf(Query query) {
@@ -107,11 +103,13 @@ std::string FormatLongTime(const TimeOfDay& time) {
 
 SystemFacts GatherSystemFacts() {
   SystemFacts facts;
-  MEMORYSTATUS memory{};
+  // GlobalMemoryStatusEx is there from Windows 2000 on.
+  MEMORYSTATUSEX memory{};
   memory.dwLength = sizeof memory;
-  ::GlobalMemoryStatus(&memory);
-  facts.TotalPhys = Saturate(memory.dwTotalPhys);
-  facts.AvailPhys = Saturate(memory.dwAvailPhys);
+  if (::GlobalMemoryStatusEx(&memory)) {
+    facts.TotalPhys = memory.ullTotalPhys;
+    facts.AvailPhys = memory.ullAvailPhys;
+  }
   facts.WindowsDirectory = FolderOf([](char* b, UINT n) { return ::GetWindowsDirectoryA(b, n); });
   facts.SystemDirectory = FolderOf([](char* b, UINT n) { return ::GetSystemDirectoryA(b, n); });
   SYSTEM_INFO info{};

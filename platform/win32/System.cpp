@@ -60,6 +60,11 @@ win32::UniqueHandleObject OpenForReading(const std::string& path) {
 
 }  // namespace
 
+// Windows gives its texts in the user's language and the ANSI code page already.
+void TakeUserLocale() {}
+std::string AnsiFromSystem(std::string_view text) { return std::string(text); }
+std::string TerminalText(std::string_view cp1252) { return std::string(cp1252); }
+
 void SetCommandLine(int argc, char** argv) {
   auto& args = Arguments();
   args.clear();

@@ -91,6 +91,30 @@ def tool(name):
     return path
 
 
+_locales = None
+
+
+def german_locales():
+    """A folder of German locales (de_DE.UTF-8 and de_DE.ISO-8859-1), made once per test program
+    with localedef, for programs run with LOCPATH set to it."""
+    global _locales
+    if _locales is None:
+        folder = tempfile.mkdtemp(prefix="cdstart-locales-")
+        for charset in ("UTF-8", "ISO-8859-1"):
+            subprocess.run(["localedef", "-i", "de_DE", "-f", charset,
+                            os.path.join(folder, "de_DE." + charset)], check=True, timeout=60,
+                           capture_output=True)
+        _locales = folder
+    return _locales
+
+
+def locale_env(base, **settings):
+    """The environment `base` with its locale settings replaced by `settings` (LANG, LC_ALL)
+    and the German locales of german_locales() at hand."""
+    env = {k: v for k, v in base.items() if not k.startswith("LC_") and k != "LANG"}
+    return dict(env, LOCPATH=german_locales(), **settings)
+
+
 def centre(geometry):
     """The middle point of an (x, y, width, height) rectangle."""
     x, y, w, h = geometry

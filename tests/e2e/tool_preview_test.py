@@ -114,6 +114,22 @@ class PreviewTest(unittest.TestCase):
         # A PNG is compressed: far below the 3 bytes of each pixel.
         self.assertLess(os.path.getsize(os.path.join(self.dir, "preview.png")), MAIN[0] * MAIN[1])
 
+    def test_the_systems_texts_come_in_the_users_language(self):
+        # The custom picture is looked up in the current folder, where there is none: the
+        # loader's message ends in the system's description of the failure.
+        cd = os.path.join(self.dir, "custom")
+        os.makedirs(cd, exist_ok=True)
+        with open(os.path.join(cd, "start.ini"), "wb") as f:
+            f.write(b"[BACK]\r\nback=custom\r\n")
+        env = harness.locale_env(self.x.env, LANG="de_DE.UTF-8")
+        result = subprocess.run([harness.tool("cdstart"), "preview", cd, "--out",
+                                 os.path.join(self.dir, "custom.png")], env=env, cwd=cd,
+                                capture_output=True, timeout=60)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertRegex(result.stdout.decode("utf-8"),
+                         r'message box on the way: "Datei .*xtra\.jpg kann nicht ge\u00f6ffnet '
+                         r'werden\. Datei oder Verzeichnis nicht gefunden"')
+
     def test_refusals(self):
         for ext in ("bmp", "gif", "png.txt"):
             out = os.path.join(self.dir, "refused." + ext)

@@ -201,6 +201,25 @@ TEST(RealShell, WindowsProgramRunsThroughWineWhereItIsInstalled) {
   EXPECT_EQ(Shell(cd.WinRoot() + "Setup\\setup.exe", "", ""), 11);
 }
 
+// The target check lets a program through by its association where the extension is not
+// exactly ".exe"; whatever the letter case, the launch then runs it through Wine.
+TEST(RealShell, WindowsProgramInAnyLetterCasePassesTheCheckAndRunsThroughWine) {
+  testsupport::TempCd cd;
+  InstallRecorder(cd.Root() / "bin" / "wine");
+  ScopedPath path((cd.Root() / "bin").string() + ":" + SearchPath());
+  for (const std::string name : {"SETUP.EXE", "Setup.Exe", "setup.eXe"}) {
+    const std::string extension = name.substr(name.size() - 4);
+    EXPECT_TRUE(platform::native::AssociationExists(extension)) << extension;
+    WriteFile(cd.Root() / "Tool" / name, std::string("MZ\x90\0\3\0\0\0", 8));
+    EXPECT_GT(Shell(cd.WinRoot() + "Tool\\" + name, "", cd.WinRoot() + "Tool\\"), 32) << name;
+    const auto record = WaitForRecord(cd.Root() / "bin" / "wine");
+    ASSERT_TRUE(record.has_value()) << name;
+    EXPECT_EQ(record->args, (std::vector<std::string>{(cd.Root() / "Tool" / name).string()}));
+    fs::remove(cd.Root() / "Tool" / name);
+  }
+  EXPECT_FALSE(platform::native::AssociationExists(".EXEC"));
+}
+
 TEST(RealShell, DocumentOpensWithTheDesktopsDefaultApplicationInTheWorkingFolder) {
   testsupport::TempCd cd;
   WriteFile(cd.Root() / "Handbuch" / "handbuch.cdtest", "Handbuch");

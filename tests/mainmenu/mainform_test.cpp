@@ -88,7 +88,8 @@ TEST_F(MainMenu, OtherCountTextsKeepTheDesignPlacesAndDecideTheWrapRule) {
   struct Case {
     const char* count;
     int wantTop, wantHeight;  // entry 1 with a three-line name
-  } cases[] = {{"", 79, 45}, {"03", 79, 45}, {"7", 88, 32}, {"2", 89, 45}, {"4", 90, 32}};
+  } cases[] = {{"", 79, 45},   {"03", 79, 45}, {"7", 88, 32},
+               {"2", 89, 45},  {"4", 90, 32},  {"0x4", 79, 45}};  // v of "0x4" is 0, not 4
   for (const Case& c : cases) {
     SetUp();
     Start(Entries(c.count, {kThreeLines, "Zwei"}));

@@ -54,6 +54,14 @@ TEST(MainLayout, WrapRuleMovesAndCutsCaptions) {
   }
 }
 
+TEST(MainLayout, WrapCountNumberReadsDecimalDigitsAfterASign) {
+  const std::pair<const char*, int> cases[] = {
+      {"4", 4},  {"03", 3}, {"+2", 2},  {"-5", -5}, {"3a", 3}, {"", 0},
+      {"0x4", 0}, {"$5", 0}, {"x7", 0}, {" 5", 0},  {"-", 0},  {"99999999999", 999999999},
+  };
+  for (const auto& [text, want] : cases) EXPECT_EQ(WrapCountNumber(text), want) << '"' << text << '"';
+}
+
 namespace {
 HoverInput At(int x, int y, const std::string& count = "6") {
   HoverInput in;

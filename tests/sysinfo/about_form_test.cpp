@@ -3,7 +3,10 @@
 // "&Schliessen" ends the modal showing.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
 #include <regex>
+#include <string>
 
 #include "platform/System.h"
 #include "platform/headless/Headless.h"
@@ -147,8 +150,13 @@ TEST_F(AboutDialog, EachShowingQueriesEveryValueAgain) {
 }
 
 TEST(SystemFacts, TheSystemAnswersEveryQuery) {
+  std::ifstream meminfo("/proc/meminfo");
+  std::string key;
+  std::uint64_t kbytes = 0;
+  while (meminfo >> key >> kbytes && key != "MemTotal:") meminfo.ignore(256, '\n');
   const platform::SystemFacts facts = platform::GatherSystemFacts();
-  EXPECT_GT(facts.TotalPhys, 0u);
+  EXPECT_EQ(facts.TotalPhys, kbytes * 1024) << "the kernel's own figure, also beyond 4 GB";
+  EXPECT_GT(facts.AvailPhys, 0u);
   EXPECT_LE(facts.AvailPhys, facts.TotalPhys);
   EXPECT_GE(facts.NumberOfProcessors, 1u);
   EXPECT_FALSE(facts.Date.empty());

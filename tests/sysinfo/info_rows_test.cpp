@@ -22,7 +22,7 @@ constexpr std::uint32_t kMiB = 1024 * 1024;
 
 TEST(Memory, TotalRoundsTwiceFreeRoundsOnceHalvesToEven) {
   struct Case {
-    std::uint32_t bytes;
+    std::uint64_t bytes;
     std::int64_t total, free;
   };
   const Case cases[] = {
@@ -31,7 +31,10 @@ TEST(Memory, TotalRoundsTwiceFreeRoundsOnceHalvesToEven) {
       {7 * kMiB / 2, 4, 4},  // 3.5 to the even 4
       {kMiB + 512, 1, 1},    // 1024.5 KB -> 1024 (even) -> 1
       {0, 0, 0},
-      {0xFFFFFFFFu, 4096, 4096},  // the saturated value of a machine above 4 GB
+      {0xFFFFFFFFu, 4096, 4096},                   // 4 GB less a byte
+      {24ull * 1024 * kMiB, 24576, 24576},           // 24 GB, beyond 32 bits
+      {24ull * 1024 * kMiB + kMiB / 2, 24576, 24576},  // 24576.5 to the even 24576
+      {8ull * 1024 * kMiB + 3 * kMiB / 2, 8194, 8194},  // 8193.5 to the even 8194
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TotalMBytes(c.bytes), c.total) << c.bytes;

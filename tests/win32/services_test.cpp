@@ -80,8 +80,13 @@ TEST(Win32Version, AProgramWithoutVersionResourceHasNone) {
 }
 
 TEST(Win32SysInfo, TheFactsAreTheSystems) {
+  MEMORYSTATUSEX memory{};
+  memory.dwLength = sizeof memory;
+  ASSERT_TRUE(::GlobalMemoryStatusEx(&memory));
   const platform::SystemFacts f = platform::GatherSystemFacts();
-  EXPECT_GT(f.TotalPhys, 0u);
+  // The whole memory, also beyond 4 GB and in a 32-bit program; what is free moves meanwhile.
+  EXPECT_EQ(f.TotalPhys, memory.ullTotalPhys);
+  EXPECT_GT(f.AvailPhys, 0u);
   EXPECT_LE(f.AvailPhys, f.TotalPhys);
   EXPECT_TRUE(platform::DirectoryExists(f.WindowsDirectory)) << f.WindowsDirectory;
   EXPECT_TRUE(platform::DirectoryExists(f.SystemDirectory)) << f.SystemDirectory;
