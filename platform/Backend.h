@@ -84,8 +84,9 @@ void ShowMessageBox(const std::string& text, const std::string& title);
 
 void ApplyCursor(TCursor cursor);
 TPoint CursorPos();
-int ScreenWidth();
-int ScreenHeight();
+// The primary monitor's place on the screen: where windows are centred and what the screen's
+// width and height are.
+TRect PrimaryMonitor();
 int ScreenBitsPerPixel();
 
 }  // namespace backend

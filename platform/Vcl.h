@@ -457,6 +457,9 @@ class TForm {
   void AccessibleFocusChanged();
 
   // For the back-ends: input and painting.
+  // The window system moved the window (the user, a window manager, a change of displays):
+  // Left and Top follow it, so that pointer positions and centring use where it is now.
+  void MovedTo(int left, int top);
   void DispatchMouseDown(int x, int y, bool doubleClick);
   void DispatchMouseUp(int x, int y);
   // A key: returns true when the form used it. alt is the Alt modifier; key is an ASCII code
@@ -557,6 +560,8 @@ class TScreen {
  public:
   TCursor Cursor() const { return cursor_; }
   void SetCursor(TCursor c);
+  // The primary monitor: its place on the screen, width and height.
+  TRect PrimaryMonitor() const;
   int Width() const;
   int Height() const;
   int BitsPerPixel() const;  // colour depth of the primary display

@@ -467,20 +467,23 @@ void TForm::EnsureNative() {
 
 void TForm::PlaceForShowing() {
   TForm* main = Application.MainForm();
+  // On a screen smaller than the window the centre would put its top-left corner, and with it
+  // the caption and the first entries, out of reach; the overflow goes right and down instead.
+  TPoint corner;
   if (position_ == TPosition::poMainFormCenter && main && main != this) {
     left_ = main->Left() + (main->ClientWidth() - clientWidth_) / 2;
     top_ = main->Top() + (main->ClientHeight() - clientHeight_) / 2;
   } else if (position_ != TPosition::poDesigned && !placed_) {
-    left_ = (Screen.Width() - clientWidth_) / 2;
-    top_ = (Screen.Height() - clientHeight_) / 2;
+    const TRect monitor = Screen.PrimaryMonitor();
+    left_ = monitor.Left + (monitor.Width() - clientWidth_) / 2;
+    top_ = monitor.Top + (monitor.Height() - clientHeight_) / 2;
+    corner = {monitor.Left, monitor.Top};
   } else {
     placed_ = true;
     return;
   }
-  // On a screen smaller than the window the centre would put its top-left corner, and with it
-  // the caption and the first entries, out of reach; the overflow goes right and down instead.
-  left_ = std::max(0, left_);
-  top_ = std::max(0, top_);
+  left_ = std::max(corner.x, left_);
+  top_ = std::max(corner.y, top_);
   placed_ = true;
 }
 
@@ -539,6 +542,11 @@ void TForm::SetEnabled(bool v) {
 }
 
 void TForm::WndProc(TMessage& /*message*/) {}
+
+void TForm::MovedTo(int left, int top) {
+  left_ = left;
+  top_ = top;
+}
 
 void TForm::DispatchMouseDown(int x, int y, bool doubleClick) {
   if (!enabled_) return;
@@ -716,8 +724,9 @@ void TScreen::SetCursor(TCursor c) {
   backend::ApplyCursor(c);
 }
 
-int TScreen::Width() const { return backend::ScreenWidth(); }
-int TScreen::Height() const { return backend::ScreenHeight(); }
+TRect TScreen::PrimaryMonitor() const { return backend::PrimaryMonitor(); }
+int TScreen::Width() const { return backend::PrimaryMonitor().Width(); }
+int TScreen::Height() const { return backend::PrimaryMonitor().Height(); }
 int TScreen::BitsPerPixel() const { return backend::ScreenBitsPerPixel(); }
 
 // --- free functions ----------------------------------------------------------------------------

@@ -16,7 +16,8 @@ class HeadlessWindow;
 struct State {
   std::uint64_t now = 0;
   vcl::TPoint pointer;
-  int screenWidth = 1024, screenHeight = 768, bitsPerPixel = 24;
+  vcl::TRect monitor{0, 0, 1024, 768};
+  int bitsPerPixel = 24;
   std::vector<std::string> log;
   std::vector<std::string> messages, titles;
   std::function<void(const std::string&)> onMessage;
@@ -114,8 +115,7 @@ void Reset() {
   State& s = S();
   s.now = 0;
   s.pointer = {};
-  s.screenWidth = 1024;
-  s.screenHeight = 768;
+  s.monitor = {0, 0, 1024, 768};
   s.bitsPerPixel = 24;
   s.log.clear();
   s.messages.clear();
@@ -179,9 +179,17 @@ std::uint64_t Now() { return S().now; }
 void SetPointer(int x, int y) { S().pointer = {x, y}; }
 
 void SetScreenSize(int width, int height, int bitsPerPixel) {
-  S().screenWidth = width;
-  S().screenHeight = height;
+  S().monitor = {0, 0, width, height};
   S().bitsPerPixel = bitsPerPixel;
+}
+
+void SetPrimaryMonitor(const vcl::TRect& bounds) { S().monitor = bounds; }
+
+void MoveWindow(vcl::TForm& form, int left, int top) {
+  if (HeadlessWindow* w = WindowOf(form)) {
+    w->bounds_ = {left, top, left + w->bounds_.Width(), top + w->bounds_.Height()};
+  }
+  form.MovedTo(left, top);
 }
 
 void Press(vcl::TForm& form, int x, int y, bool doubleClick) {
@@ -279,8 +287,7 @@ void ShowMessageBox(const std::string& text, const std::string& title) {
 
 void ApplyCursor(TCursor cursor) { S().log.push_back(std::string("cursor ") + headless::CursorName(cursor)); }
 TPoint CursorPos() { return S().pointer; }
-int ScreenWidth() { return S().screenWidth; }
-int ScreenHeight() { return S().screenHeight; }
+TRect PrimaryMonitor() { return S().monitor; }
 int ScreenBitsPerPixel() { return S().bitsPerPixel; }
 
 }  // namespace vcl::backend

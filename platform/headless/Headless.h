@@ -28,7 +28,12 @@ std::uint64_t Now();
 
 // The fake pointer, in screen coordinates.
 void SetPointer(int x, int y);
+// A screen of one monitor.
 void SetScreenSize(int width, int height, int bitsPerPixel = 24);
+// The primary monitor's place on a screen of several.
+void SetPrimaryMonitor(const vcl::TRect& bounds);
+// The window system moves a form's window, as the user does by dragging it.
+void MoveWindow(vcl::TForm& form, int left, int top);
 
 // Input to a form at client coordinates: a left-button press (515 instead of 513 when it is
 // the second press of a double click) and its release. Made while the program stands still in

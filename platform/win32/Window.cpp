@@ -272,6 +272,13 @@ LRESULT FormWindow::OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         return TRUE;
       }
       break;
+    case WM_WINDOWPOSCHANGED: {
+      // Moved by anyone: the user, the program itself, or Windows when a display goes away.
+      // The default handling then sends WM_MOVE and WM_SIZE.
+      const auto* pos = reinterpret_cast<const WINDOWPOS*>(lp);
+      if (!(pos->flags & SWP_NOMOVE)) form_.MovedTo(pos->x, pos->y);
+      break;
+    }
     case WM_ENTERSIZEMOVE:
     case WM_ENTERMENULOOP:
       ForeignLoops::Get().Enter();
@@ -388,8 +395,10 @@ TPoint CursorPos() {
   return {p.x, p.y};
 }
 
-int ScreenWidth() { return ::GetSystemMetrics(SM_CXSCREEN); }
-int ScreenHeight() { return ::GetSystemMetrics(SM_CYSCREEN); }
+// The primary monitor has its top left corner at the origin of the screen's coordinates.
+TRect PrimaryMonitor() {
+  return {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+}
 
 int ScreenBitsPerPixel() {
   win32::WindowDc screen(nullptr);

@@ -4,6 +4,8 @@
 #include <X11/cursorfont.h>
 #include <X11/Xproto.h>
 #include <X11/extensions/XInput2.h>
+#include <X11/extensions/Xinerama.h>
+#include <X11/extensions/Xrandr.h>
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
@@ -273,6 +275,46 @@ void Connection::WatchRawMotion(bool on) {
   rawMotion_ = on ? RawMotion::Watched : RawMotion::Unwatched;
 }
 
+// Monitors can come and go while the program runs, so they are asked for each time; only
+// which extension answers is kept.
+TRect Connection::PrimaryMonitor() {
+  if (monitorSource_ == MonitorSource::Unasked) {
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (XRRQueryExtension(dpy_, &event, &error) && XRRQueryVersion(dpy_, &major, &minor) &&
+        (major > 1 || (major == 1 && minor >= 5))) {
+      monitorSource_ = MonitorSource::RandR;
+    } else if (XineramaQueryExtension(dpy_, &event, &error)) {
+      monitorSource_ = MonitorSource::Xinerama;
+    } else {
+      monitorSource_ = MonitorSource::Screen;
+    }
+  }
+  if (monitorSource_ == MonitorSource::RandR) {
+    int count = 0;
+    XRRMonitorInfo* monitors = XRRGetMonitors(dpy_, root_, True, &count);
+    if (monitors && count > 0) {
+      const XRRMonitorInfo* chosen = monitors;  // the first, where none is the primary one
+      for (int i = 0; i < count; ++i)
+        if (monitors[i].primary) chosen = &monitors[i];
+      const TRect r{chosen->x, chosen->y, chosen->x + chosen->width, chosen->y + chosen->height};
+      XRRFreeMonitors(monitors);
+      return r;
+    }
+    if (monitors) XRRFreeMonitors(monitors);
+  } else if (monitorSource_ == MonitorSource::Xinerama && XineramaIsActive(dpy_)) {
+    int count = 0;
+    XineramaScreenInfo* screens = XineramaQueryScreens(dpy_, &count);
+    if (screens && count > 0) {
+      const TRect r{screens[0].x_org, screens[0].y_org, screens[0].x_org + screens[0].width,
+                    screens[0].y_org + screens[0].height};
+      XFree(screens);
+      return r;
+    }
+    if (screens) XFree(screens);
+  }
+  return {0, 0, DisplayWidth(dpy_, screen_), DisplayHeight(dpy_, screen_)};
+}
+
 void Connection::Register(FormWindow* w) { windows_.push_back(w); }
 
 void Connection::Unregister(FormWindow* w) {
@@ -314,15 +356,7 @@ void ApplyCursor(TCursor cursor) {
 
 TPoint CursorPos() { return x11::Connection::Get()->Pointer(); }
 
-int ScreenWidth() {
-  auto x = x11::Connection::Get();
-  return DisplayWidth(x->Dpy(), x->ScreenNumber());
-}
-
-int ScreenHeight() {
-  auto x = x11::Connection::Get();
-  return DisplayHeight(x->Dpy(), x->ScreenNumber());
-}
+TRect PrimaryMonitor() { return x11::Connection::Get()->PrimaryMonitor(); }
 
 int ScreenBitsPerPixel() {
   auto x = x11::Connection::Get();

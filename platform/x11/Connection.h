@@ -78,6 +78,10 @@ class Connection {
   // Takes the server's report of raw motion; false for any other event.
   bool TakeRawMotion(const XEvent& e);
 
+  // The primary monitor as RandR 1.5 lists the monitors (the first where none is marked
+  // primary); without RandR 1.5 Xinerama's first screen; without either the whole screen.
+  TRect PrimaryMonitor();
+
   ::Cursor CursorFor(TCursor c);
   TCursor CurrentCursor() const { return cursor_; }
   void SetCurrentCursor(TCursor c) { cursor_ = c; }
@@ -86,6 +90,7 @@ class Connection {
   explicit Connection(Display* dpy);
 
   enum class RawMotion { Unasked, Missing, Unwatched, Watched };
+  enum class MonitorSource { Unasked, RandR, Xinerama, Screen };
   bool HasRawMotion();
   void WatchRawMotion(bool on);
 
@@ -114,6 +119,7 @@ class Connection {
   std::uint64_t pointerAsked_ = 0;
   std::uint64_t passEnded_ = 0;
   RawMotion rawMotion_ = RawMotion::Unasked;
+  MonitorSource monitorSource_ = MonitorSource::Unasked;
   int xiOpcode_ = 0;  // no extension's opcode: nothing matches it before XInput is asked about
 };
 

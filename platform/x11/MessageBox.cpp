@@ -36,7 +36,7 @@ MessageForm::MessageForm(const std::string& text, const std::string& title) {
   label->text = text;
   TextSize size = backend::MeasureText(text, Font(), 0, label->flags);
   // Very long lines wrap at blanks so that the box stays on the screen.
-  const int widest = std::max(kMinClientWidth, backend::ScreenWidth() * 3 / 4) - 2 * kMargin;
+  const int widest = std::max(kMinClientWidth, backend::PrimaryMonitor().Width() * 3 / 4) - 2 * kMargin;
   if (size.Width > widest) {
     label->flags.WordWrap = true;
     size = backend::MeasureText(text, Font(), widest, label->flags);

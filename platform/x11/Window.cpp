@@ -103,6 +103,9 @@ bool Dispatch(Connection& x, XEvent& e) {
       w->Invalidate({e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
                      e.xexpose.y + e.xexpose.height});
       return false;
+    case ConfigureNotify:
+      w->Configured(e.xconfigure);
+      return false;
     case ButtonPress: {
       if (e.xbutton.button != Button1) return false;
       if (!TakesInput(*w)) {
@@ -173,7 +176,7 @@ FormWindow::FormWindow(TForm& form, std::shared_ptr<Connection> x, bool messageB
   attributes.bit_gravity = NorthWestGravity;
   attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask | StructureNotifyMask |
                           EnterWindowMask | LeaveWindowMask | PointerMotionMask |
-                          PointerMotionHintMask;
+                          PointerMotionHintMask | StructureNotifyMask;
   xid_ = XCreateWindow(dpy, x_->Root(), left_, top_, static_cast<unsigned>(width_),
                        static_cast<unsigned>(height_), 0, x_->Depth(), InputOutput, x_->Vis(),
                        CWColormap | CWBorderPixel | CWBackPixmap | CWBitGravity | CWEventMask,
@@ -360,6 +363,21 @@ void FormWindow::Invalidate(const TRect& r) {
     damage_ = {std::min(damage_.Left, r.Left), std::min(damage_.Top, r.Top),
                std::max(damage_.Right, r.Right), std::max(damage_.Bottom, r.Bottom)};
   }
+}
+
+// A window manager that puts a frame around the window reports the moves of the frame in
+// synthetic events with the window's place on the root window (the ICCCM's rule); a real
+// event gives the place within the parent, which is the frame then, so it is asked for.
+void FormWindow::Configured(const XConfigureEvent& e) {
+  int left = e.x, top = e.y;
+  if (!e.send_event) {
+    ::Window child;
+    if (!XTranslateCoordinates(x_->Dpy(), xid_, x_->Root(), 0, 0, &left, &top, &child)) return;
+  }
+  if (left == left_ && top == top_) return;
+  left_ = left;
+  top_ = top;
+  form_.MovedTo(left, top);
 }
 
 void FormWindow::BringToFront() {

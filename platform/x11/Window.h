@@ -36,6 +36,8 @@ class FormWindow : public NativeWindow {
   bool Enabled() const { return enabled_; }
 
   void PaintDamage();
+  // The window was moved or resized by anyone: the form learns where it is now.
+  void Configured(const XConfigureEvent& e);
 
  private:
   void MakeBuffer();

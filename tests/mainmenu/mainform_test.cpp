@@ -548,3 +548,36 @@ TEST_F(MainMenu, PressesDuringThePauseActOnNothing) {
     TearDown();
   }
 }
+
+// The window system may move the menu (the user drags it, a display goes away): the hover
+// zones, the sub-menu and the dialog follow the window to where it is now.
+TEST_F(MainMenu, AMovedWindowIsTrackedWhereItIsNow) {
+  cd.Write("Viewer/viewer.ini", "[BUTTONS]\nAnzahl=1\n");
+  headless::SetPrimaryMonitor({1920, 0, 3840, 1080});
+  Start(Entries("3", {"Eins", "Zwei", "Drei"}) + "[VIEWER]\nViewer=on\n");
+  Main->SetPosition(TPosition::poScreenCenter);
+  Main->Show();
+  EXPECT_EQ(headless::WindowBounds(*Main).Left, 1920 + (1920 - 584) / 2) << "on the primary monitor";
+  EXPECT_EQ(headless::WindowBounds(*Main).Top, (1080 - Main->Height()) / 2);
+
+  headless::MoveWindow(*Main, 40, 40);
+  headless::SetPointer(40 + 150, 40 + 110);
+  headless::Advance(100);
+  EXPECT_EQ(Main->lblX->Caption(), "X = 150");
+  EXPECT_EQ(Main->lblY->Caption(), "Y = 110");
+  EXPECT_TRUE(Main->SlotFrame(0)->Visible());
+
+  TRect sub, dialog;
+  headless::OnModal([&](TForm& f) {
+    (&f == ViewerForm.get() ? sub : dialog) = headless::WindowBounds(f);
+    f.Close();
+  });
+  headless::SetPointer(40 + 100, 40 + 290);
+  headless::Advance(100);
+  headless::Press(*Main, 100, 290);
+  EXPECT_EQ(sub.Left, 40 + (584 - 520) / 2);
+  EXPECT_EQ(sub.Top, 40 + (Main->Height() - ViewerForm->Height()) / 2);
+  headless::Click(*Main, Main->InfoButton->Left() + 5, Main->InfoButton->Top() + 5);
+  EXPECT_EQ(dialog.Left, 40 + (584 - 540) / 2);
+  EXPECT_EQ(dialog.Top, 40 + (Main->Height() - AboutForm->ClientHeight()) / 2);
+}
