@@ -128,16 +128,19 @@ class XServer:
     that should use it.
     """
 
-    def __init__(self, width=1024, height=768, depth=24, timeout=DEFAULT_TIMEOUT):
-        for program in ("Xvfb", "xdotool", "xprop"):
+    def __init__(self, width=1024, height=768, depth=24, timeout=DEFAULT_TIMEOUT, command=None):
+        """`command(fd)` gives the server's command line when it is not Xvfb; it must write its
+        display number to the descriptor fd (-displayfd)."""
+        for program in ("xdotool", "xprop") if command else ("Xvfb", "xdotool", "xprop"):
             if not shutil.which(program):
                 raise RuntimeError(f"{program} is not installed (scripts/setup installs it)")
         self.width, self.height = width, height
         read_end, write_end = os.pipe()
-        self._proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x{depth}",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        args = command(write_end) if command else [
+            "Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x{depth}",
+            "-nolisten", "tcp", "-noreset"]
+        self._proc = subprocess.Popen(args, pass_fds=(write_end,), stdin=subprocess.DEVNULL,
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         try:
             number = self._read_display_number(read_end, timeout)

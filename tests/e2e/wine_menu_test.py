@@ -15,6 +15,7 @@ is built for.
 """
 
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -22,6 +23,8 @@ import unittest
 
 import harness
 import menu_test
+import tool_sysinfo_test
+import wm_menu_test
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WINE_RUN = os.path.join(ROOT, "scripts", "wine-run")
@@ -64,6 +67,16 @@ def windows_path(path):
     return "Z:" + path.replace("/", "\\")
 
 
+def build_recorder(folder, compiler):
+    source = os.path.join(folder, "recorder.c")
+    with open(source, "w") as f:
+        f.write(RECORDER_C)
+    recorder = os.path.join(folder, "recorder.exe")
+    subprocess.run([compiler, "-O1", "-static", "-mwindows", source, "-o", recorder], check=True,
+                   timeout=120)
+    return recorder
+
+
 class WineMenuBase:
     """The scenarios, run by one subclass per target (the compiler and the program differ)."""
 
@@ -81,12 +94,7 @@ class WineMenuBase:
         cls.start_exe = start
         cls.work = tempfile.mkdtemp(prefix=f"cdstart-wine-{cls.TARGET}-")
         cls.addClassCleanup(shutil.rmtree, cls.work, True)
-        source = os.path.join(cls.work, "recorder.c")
-        with open(source, "w") as f:
-            f.write(RECORDER_C)
-        cls.recorder = os.path.join(cls.work, "recorder.exe")
-        subprocess.run([cls.COMPILER, "-O1", "-static", "-mwindows", source, "-o", cls.recorder],
-                       check=True, timeout=120)
+        cls.recorder = build_recorder(cls.work, cls.COMPILER)
         cls.x = harness.XServer(SCREEN_W, SCREEN_H)
         cls.addClassCleanup(cls.x.stop)
         # A prefix of the tests' own: its server and desktop belong to this X server, and the
@@ -274,6 +282,23 @@ class WineMenuBase:
         self.close_menu(prog, main)
 
 
+    def test_sysinfo_names_the_real_build_and_the_whole_memory(self):
+        # Wine plays Windows 10 for the tool: a program whose manifest names no supported
+        # systems would hear 6.2 build 9200 instead.
+        subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\AppDefaults\cdstart.exe", "/v",
+                        "Version", "/d", "win10", "/f"], env=dict(self.x.env, WINEPREFIX=self.env["CDSTART_WINEPREFIX"]),
+                       capture_output=True, timeout=120, check=True)
+        cdstart = os.path.join(os.path.dirname(self.start_exe), "cdstart.exe")
+        out = subprocess.run([WINE_RUN, cdstart, "sysinfo"], env=dict(self.x.env, **self.env),
+                             capture_output=True, timeout=120, check=True).stdout.decode("cp1252")
+        rows = dict(line.split(": ", 1) for line in out.splitlines())
+        build = int(re.search(r"\(Build (\d+)\)$", rows["Betriebssystem"]).group(1))
+        self.assertGreaterEqual(build, 10240, rows["Betriebssystem"])
+        total = tool_sysinfo_test.meminfo_bytes("MemTotal")
+        self.assertEqual(rows["phys. Speicher"], f"{round(round(total / 1024) / 1024)} MBytes",
+                         "beyond 4 GB, and beyond 2 GB for the 32-bit program")
+
+
 class Win32MenuTest(WineMenuBase, unittest.TestCase):
     TARGET = "win32"
     COMPILER = "i686-w64-mingw32-gcc"
@@ -289,6 +314,71 @@ class Win32OnWindowsXpMenuTest(WineMenuBase, unittest.TestCase):
 class Win64MenuTest(WineMenuBase, unittest.TestCase):
     TARGET = "win64"
     COMPILER = "x86_64-w64-mingw32-gcc"
+
+
+class Win32UnderAWindowManagerTest(unittest.TestCase):
+    """Once without Wine's virtual desktop: the program's windows are X windows that openbox
+    manages; the main window is moved, and the menu follows it."""
+
+    def test_moved_window_under_openbox(self):
+        start = os.environ.get("CDSTART_WINE_START_WIN32", "")
+        if not os.path.isfile(start) or not shutil.which(Win32MenuTest.COMPILER):
+            raise unittest.SkipTest("no start.exe for win32 or no compiler for its recorder")
+        work = tempfile.mkdtemp(prefix="cdstart-wine-wm-")
+        self.addCleanup(shutil.rmtree, work, True)
+        recorder = build_recorder(work, Win32MenuTest.COMPILER)
+        x = harness.XServer(SCREEN_W, SCREEN_H)
+        self.addCleanup(x.stop)
+        wm = wm_menu_test.WindowManager(x, "openbox")
+        self.addCleanup(wm.stop)
+        prefix = os.path.join(ROOT, "build", "wineprefix-e2e-wm-win32")
+        env = {"CDSTART_WINEPREFIX": prefix}
+        wine_env = dict(x.env, WINEPREFIX=prefix)
+        self.addCleanup(subprocess.run, ["wineserver", "-k"], env=wine_env, capture_output=True,
+                        timeout=60, check=False)
+        subprocess.run([WINE_RUN, recorder], env=dict(x.env, **env), timeout=300,
+                       capture_output=True, check=False)
+        subprocess.run(["wine", "reg", "delete", r"HKCU\Software\Wine\Explorer", "/v", "Desktop", "/f"],
+                       env=wine_env, capture_output=True, timeout=120, check=False)
+
+        menu = Win32MenuTest("run")  # the scenarios' helpers, on this server and prefix
+        menu.x, menu.env, menu.start_exe, menu.work, menu.recorder = x, env, start, work, recorder
+        cd = menu.new_cd()
+        self.addCleanup(menu.doCleanups)
+        prog = menu.start(cd, "-d")
+        win = x.window("^start$", timeout=30)
+        harness.wait_for(lambda: win.geometry()[2:] == (584, 556), what="the main window's size")
+        self.assertEqual(win.geometry()[:2], ((SCREEN_W - 584) // 2, (SCREEN_H - 556) // 2))
+        frame = harness.wait_for(lambda: wm_menu_test.parent_of(x, win.id), what="openbox to frame it")
+        self.assertEqual(harness.Window(x, frame).geometry()[2:], (584, 556), "no border, no title")
+
+        x.output(["xdotool", "windowmove", str(win.id), "40", "40"])
+        harness.wait_for(lambda: win.geometry()[:2] == (40, 40), what="the window to move")
+        main = (40, 40)
+        menu.hover_until_raised(main, (150, 110), (26, 90, 245, 45), "entry 1's frame")
+        menu.click(main, (150, 110))
+        launches = harness.wait_for(lambda: menu.launches(cd), timeout=20, what="the recorder to run")
+        self.assertEqual(launches, [windows_path(os.path.join(cd, "Tools")) + "|eins|zwei drei"])
+
+        menu.hover_until_raised(main, (100, 292), (26, 286, 245, 18), "the Zusatzsoftware frame")
+        menu.click(main, (100, 292))
+        sub = x.window("^ViewerForm$", timeout=20)
+        harness.wait_for(lambda: sub.geometry()[2] == 520, what="the sub-menu")
+        sx, sy, _, sh = sub.geometry()
+        self.assertEqual((sx, sy), (40 + (584 - 520) // 2, 40 + (556 - sh) // 2), "centred over it")
+        menu.hover_until_raised((sx, sy), (480, 312), (448, 302, 75, 20), "the sub-menu's close frame")
+        menu.click((sx, sy), (480, 312))
+        harness.wait_for(lambda: not sub.mapped(), what="the sub-menu to close")
+
+        menu.click(main, (556 + 12, 432 + 12))  # the Info button
+        dialog = x.window("^Information$", timeout=20)
+        dx, dy, dw, dh = harness.wait_for(lambda: (g := dialog.geometry())[2] == 540 and g,
+                                          what="the dialog's size")
+        self.assertLessEqual(abs(dx + dw // 2 - (40 + 584 // 2)), 8)
+        self.assertLessEqual(abs(dy + dh // 2 - (40 + 556 // 2)), 40)
+        x.key("alt+s")
+        harness.wait_for(lambda: not dialog.mapped(), what="the dialog to close")
+        menu.close_menu(prog, main)
 
 
 if __name__ == "__main__":
