@@ -5,7 +5,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -26,7 +26,8 @@ bool Utf8OrPlain(const char* codeset) {
 // conversion or a byte does not fit.
 bool Convert(const char* from, const char* to, std::string_view text, std::string& out) {
   iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  // iconv_open answers (iconv_t)-1 for a conversion it does not know.
+  if (reinterpret_cast<std::intptr_t>(cd) == -1) return false;
   out.assign(text.size() * 4 + 16, '\0');
   char* in = const_cast<char*>(text.data());
   std::size_t inLeft = text.size();

@@ -340,6 +340,9 @@ class Win32UnderAWindowManagerTest(unittest.TestCase):
                        capture_output=True, check=False)
         subprocess.run(["wine", "reg", "delete", r"HKCU\Software\Wine\Explorer", "/v", "Desktop", "/f"],
                        env=wine_env, capture_output=True, timeout=120, check=False)
+        # The desktop that the making of the prefix started must not serve the menu.
+        subprocess.run(["wineserver", "-k"], env=wine_env, capture_output=True, timeout=60, check=False)
+        subprocess.run(["wineserver", "-w"], env=wine_env, capture_output=True, timeout=60, check=False)
 
         menu = Win32MenuTest("run")  # the scenarios' helpers, on this server and prefix
         menu.x, menu.env, menu.start_exe, menu.work, menu.recorder = x, env, start, work, recorder
