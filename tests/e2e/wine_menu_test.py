@@ -15,7 +15,6 @@ is built for.
 """
 
 import os
-import re
 import shutil
 import subprocess
 import tempfile
@@ -282,18 +281,11 @@ class WineMenuBase:
         self.close_menu(prog, main)
 
 
-    def test_sysinfo_names_the_real_build_and_the_whole_memory(self):
-        # Wine plays Windows 10 for the tool: a program whose manifest names no supported
-        # systems would hear 6.2 build 9200 instead.
-        subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\AppDefaults\cdstart.exe", "/v",
-                        "Version", "/d", "win10", "/f"], env=dict(self.x.env, WINEPREFIX=self.env["CDSTART_WINEPREFIX"]),
-                       capture_output=True, timeout=120, check=True)
+    def test_sysinfo_shows_the_whole_memory(self):
         cdstart = os.path.join(os.path.dirname(self.start_exe), "cdstart.exe")
         out = subprocess.run([WINE_RUN, cdstart, "sysinfo"], env=dict(self.x.env, **self.env),
                              capture_output=True, timeout=120, check=True).stdout.decode("cp1252")
         rows = dict(line.split(": ", 1) for line in out.splitlines())
-        build = int(re.search(r"\(Build (\d+)\)$", rows["Betriebssystem"]).group(1))
-        self.assertGreaterEqual(build, 10240, rows["Betriebssystem"])
         total = tool_sysinfo_test.meminfo_bytes("MemTotal")
         self.assertEqual(rows["phys. Speicher"], f"{round(round(total / 1024) / 1024)} MBytes",
                          "beyond 4 GB, and beyond 2 GB for the 32-bit program")

@@ -150,12 +150,14 @@ TEST_F(AboutDialog, EachShowingQueriesEveryValueAgain) {
 }
 
 TEST(SystemFacts, TheSystemAnswersEveryQuery) {
+  const platform::SystemFacts facts = platform::GatherSystemFacts();
+#ifndef _WIN32
   std::ifstream meminfo("/proc/meminfo");
   std::string key;
   std::uint64_t kbytes = 0;
   while (meminfo >> key >> kbytes && key != "MemTotal:") meminfo.ignore(256, '\n');
-  const platform::SystemFacts facts = platform::GatherSystemFacts();
   EXPECT_EQ(facts.TotalPhys, kbytes * 1024) << "the kernel's own figure, also beyond 4 GB";
+#endif
   EXPECT_GT(facts.AvailPhys, 0u);
   EXPECT_LE(facts.AvailPhys, facts.TotalPhys);
   EXPECT_GE(facts.NumberOfProcessors, 1u);

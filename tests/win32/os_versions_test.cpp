@@ -20,11 +20,12 @@ struct VersionCase {
   const char* description;
 };
 
-// The record Wine reports, then the text: 6.2 for the versions after Windows 8, since the
-// program's manifest names no newer system; Wine's Windows 7 and 2008 are servers.
+// The record Wine reports, then the text: the true version also after Windows 8, since the
+// program's manifest names the systems up to 10 and 11; Wine's Windows 7 and 2008 are servers.
 const VersionCase kCases[] = {
-    // 6.2.9200, workstation, no service pack: no name, no edition word.
-    {"win10", " (Build 9200)"},
+    // 10.0.18362 (not the 6.2.9200 of a program without them), workstation, no service pack:
+    // no name, no edition word.
+    {"win10", " (Build 18362)"},
     // 6.1.7601 Service Pack 1, server: the server rule for other versions.
     {"win7", "Server 4.0 Service Pack 1 (Build 7601)"},
     {"win2008", "Microsoft Vista Server 4.0 Service Pack 2 (Build 6002)"},
