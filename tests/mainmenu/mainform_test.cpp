@@ -555,6 +555,7 @@ TEST_F(MainMenu, AMovedWindowIsTrackedWhereItIsNow) {
   cd.Write("Viewer/viewer.ini", "[BUTTONS]\nAnzahl=1\n");
   headless::SetPrimaryMonitor({1920, 0, 3840, 1080});
   Start(Entries("3", {"Eins", "Zwei", "Drei"}) + "[VIEWER]\nViewer=on\n");
+  ViewerForm->SetHeight(380);  // as start-up sets it outside debug mode
   Main->SetPosition(TPosition::poScreenCenter);
   Main->Show();
   EXPECT_EQ(headless::WindowBounds(*Main).Left, 1920 + (1920 - 584) / 2) << "on the primary monitor";
