@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "platform/System.h"
-#include "platform/common/Codepage.h"
+#include "platform/Codepage.h"
 
 namespace platform {
 namespace {

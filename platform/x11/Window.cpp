@@ -176,7 +176,7 @@ FormWindow::FormWindow(TForm& form, std::shared_ptr<Connection> x, bool messageB
   attributes.bit_gravity = NorthWestGravity;
   attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask | StructureNotifyMask |
                           EnterWindowMask | LeaveWindowMask | PointerMotionMask |
-                          PointerMotionHintMask | StructureNotifyMask;
+                          PointerMotionHintMask;
   xid_ = XCreateWindow(dpy, x_->Root(), left_, top_, static_cast<unsigned>(width_),
                        static_cast<unsigned>(height_), 0, x_->Depth(), InputOutput, x_->Vis(),
                        CWColormap | CWBorderPixel | CWBackPixmap | CWBitGravity | CWEventMask,
