@@ -5,7 +5,6 @@
 #include <dlfcn.h>
 #include <grp.h>
 #include <langinfo.h>
-#include <locale.h>
 #include <pwd.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
@@ -16,9 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
-#include <memory>
 #include <optional>
-#include <type_traits>
 
 #include "platform/Codepage.h"
 #include "platform/System.h"
@@ -76,31 +73,16 @@ std::string Machine() {
   return uname(&u) == 0 ? u.machine : "";
 }
 
-struct LocaleFree {
-  void operator()(locale_t l) const { freelocale(l); }
-};
-
-// The user's LC_TIME locale, as a handle of its own, whatever the program's global locale is.
-locale_t TimeLocale() {
-  static const std::unique_ptr<std::remove_pointer_t<locale_t>, LocaleFree> locale = [] {
-    locale_t l = newlocale(LC_TIME_MASK, "", nullptr);
-    if (!l) l = newlocale(LC_TIME_MASK, "C", nullptr);
-    return std::unique_ptr<std::remove_pointer_t<locale_t>, LocaleFree>(l);
-  }();
-  return locale.get();
-}
-
+// Times and dates in the user's LC_TIME locale, which the program takes at start-up
+// (TakeUserLocale), and in that locale's character set.
 std::string Format(const char* format, const std::tm& tm) {
-  locale_t l = TimeLocale();
   char buffer[256];
-  const std::size_t n = l ? strftime_l(buffer, sizeof buffer, format, &tm, l)
-                          : std::strftime(buffer, sizeof buffer, format, &tm);
-  return AnsiFromUtf8Lossy(std::string_view(buffer, n));
+  const std::size_t n = std::strftime(buffer, sizeof buffer, format, &tm);
+  return AnsiFromSystem(std::string_view(buffer, n));
 }
 
 const char* LocaleFormat(nl_item item, const char* fallback) {
-  locale_t l = TimeLocale();
-  const char* format = l ? nl_langinfo_l(item, l) : nullptr;
+  const char* format = nl_langinfo(item);
   return format && *format ? format : fallback;
 }
 
