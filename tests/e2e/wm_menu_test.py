@@ -61,7 +61,8 @@ class WindowManagerMenuTest(unittest.TestCase):
                                env={"CDSTART_RECORDER_LOG": cd.log})
         self.addCleanup(prog.stop)
 
-        win = prog.window()
+        # A window manager that starts beside other tests may take a while to map the window.
+        win = prog.window(timeout=30)
         harness.wait_for(lambda: win.geometry()[2:] == (584, 556), what="the main window's size")
         frame = harness.wait_for(lambda: parent_of(self.x, win.id), what=f"{name} to frame the window")
         self.assertEqual(harness.Window(self.x, frame).geometry()[2:], (584, 556), "no border, no title")
