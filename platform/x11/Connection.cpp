@@ -6,6 +6,7 @@
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
@@ -275,15 +276,57 @@ void Connection::WatchRawMotion(bool on) {
   rawMotion_ = on ? RawMotion::Watched : RawMotion::Unwatched;
 }
 
+namespace {
+
+// The monitor libraries are opened when the first window is placed, and only where they are
+// installed: a desktop has them, a bare X client system may not, and the menu then centres on
+// the whole screen.
+struct MonitorLibraries {
+  decltype(&XRRQueryExtension) rrQueryExtension = nullptr;
+  decltype(&XRRQueryVersion) rrQueryVersion = nullptr;
+  decltype(&XRRGetMonitors) rrGetMonitors = nullptr;
+  decltype(&XRRFreeMonitors) rrFreeMonitors = nullptr;
+  decltype(&XineramaQueryExtension) xineramaQueryExtension = nullptr;
+  decltype(&XineramaIsActive) xineramaIsActive = nullptr;
+  decltype(&XineramaQueryScreens) xineramaQueryScreens = nullptr;
+  bool randr = false, xinerama = false;
+};
+
+template <class F>
+bool Bind(void* library, F& function, const char* name) {
+  function = library ? reinterpret_cast<F>(dlsym(library, name)) : nullptr;
+  return function != nullptr;
+}
+
+const MonitorLibraries& Monitors() {
+  static const MonitorLibraries libraries = [] {
+    MonitorLibraries l;
+    void* randr = dlopen("libXrandr.so.2", RTLD_NOW | RTLD_LOCAL);
+    l.randr = Bind(randr, l.rrQueryExtension, "XRRQueryExtension") &&
+              Bind(randr, l.rrQueryVersion, "XRRQueryVersion") &&
+              Bind(randr, l.rrGetMonitors, "XRRGetMonitors") &&
+              Bind(randr, l.rrFreeMonitors, "XRRFreeMonitors");
+    void* xinerama = dlopen("libXinerama.so.1", RTLD_NOW | RTLD_LOCAL);
+    l.xinerama = Bind(xinerama, l.xineramaQueryExtension, "XineramaQueryExtension") &&
+                 Bind(xinerama, l.xineramaIsActive, "XineramaIsActive") &&
+                 Bind(xinerama, l.xineramaQueryScreens, "XineramaQueryScreens");
+    return l;
+  }();
+  return libraries;
+}
+
+}  // namespace
+
 // Monitors can come and go while the program runs, so they are asked for each time; only
 // which extension answers is kept.
 TRect Connection::PrimaryMonitor() {
+  const MonitorLibraries& m = Monitors();
   if (monitorSource_ == MonitorSource::Unasked) {
     int event = 0, error = 0, major = 0, minor = 0;
-    if (XRRQueryExtension(dpy_, &event, &error) && XRRQueryVersion(dpy_, &major, &minor) &&
-        (major > 1 || (major == 1 && minor >= 5))) {
+    if (m.randr && m.rrQueryExtension(dpy_, &event, &error) &&
+        m.rrQueryVersion(dpy_, &major, &minor) && (major > 1 || (major == 1 && minor >= 5))) {
       monitorSource_ = MonitorSource::RandR;
-    } else if (XineramaQueryExtension(dpy_, &event, &error)) {
+    } else if (m.xinerama && m.xineramaQueryExtension(dpy_, &event, &error)) {
       monitorSource_ = MonitorSource::Xinerama;
     } else {
       monitorSource_ = MonitorSource::Screen;
@@ -291,19 +334,19 @@ TRect Connection::PrimaryMonitor() {
   }
   if (monitorSource_ == MonitorSource::RandR) {
     int count = 0;
-    XRRMonitorInfo* monitors = XRRGetMonitors(dpy_, root_, True, &count);
+    XRRMonitorInfo* monitors = m.rrGetMonitors(dpy_, root_, True, &count);
     if (monitors && count > 0) {
       const XRRMonitorInfo* chosen = monitors;  // the first, where none is the primary one
       for (int i = 0; i < count; ++i)
         if (monitors[i].primary) chosen = &monitors[i];
       const TRect r{chosen->x, chosen->y, chosen->x + chosen->width, chosen->y + chosen->height};
-      XRRFreeMonitors(monitors);
+      m.rrFreeMonitors(monitors);
       return r;
     }
-    if (monitors) XRRFreeMonitors(monitors);
-  } else if (monitorSource_ == MonitorSource::Xinerama && XineramaIsActive(dpy_)) {
+    if (monitors) m.rrFreeMonitors(monitors);
+  } else if (monitorSource_ == MonitorSource::Xinerama && m.xineramaIsActive(dpy_)) {
     int count = 0;
-    XineramaScreenInfo* screens = XineramaQueryScreens(dpy_, &count);
+    XineramaScreenInfo* screens = m.xineramaQueryScreens(dpy_, &count);
     if (screens && count > 0) {
       const TRect r{screens[0].x_org, screens[0].y_org, screens[0].x_org + screens[0].width,
                     screens[0].y_org + screens[0].height};

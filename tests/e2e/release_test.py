@@ -18,8 +18,7 @@ import harness  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # What the Linux menu may ask of the system: the X client libraries and glibc's own.
-LINUX_LIBRARIES = {"libX11.so.6", "libXft.so.2", "libXi.so.6", "libXrandr.so.2", "libXinerama.so.1",
-                   "libfontconfig.so.1",
+LINUX_LIBRARIES = {"libX11.so.6", "libXft.so.2", "libXi.so.6", "libfontconfig.so.1",
                    "libc.so.6", "libm.so.6", "libdl.so.2", "libpthread.so.0",
                    "ld-linux-x86-64.so.2"}
 BUDGET_EXE_BYTES = 1024 * 1024
