@@ -50,6 +50,8 @@ int Fail(const std::string& text) {
   return 1;
 }
 
+#if CDSTART_HAVE_ISOFS
+
 std::string Megabytes(std::uint64_t bytes) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
@@ -102,8 +104,6 @@ std::string Title(const fs::path& root, const std::string& startupFile) {
   config::ReadMainSettings(ini.native.string(), s);
   return s.Header.empty() ? s.Header2 : s.Header + " " + s.Header2;
 }
-
-#if CDSTART_HAVE_ISOFS
 
 // What libisofs hands out, given back however the writing ends.
 struct Session {
