@@ -8,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "tools/Display.h"
 #include "tools/check/Checker.h"
 #include "tools/Commands.h"
 
@@ -41,7 +42,16 @@ int RunCheck(int argc, char** argv) {
     std::fprintf(stderr, "cdstart check: %s is not a folder\n", root);
     return 2;
   }
-  const authoring::CheckReport report = authoring::CheckCd(root, options);
+  // The main window's texts are measured with its own windows and fonts where windows can be
+  // made; without a display that is said, and the rest of the check holds.
+  std::string displayError;
+  options.measureLayout = authoring::EnsureDisplay(displayError);
+  authoring::CheckReport report = authoring::CheckCd(root, options);
+  if (!options.measureLayout) {
+    report.findings.push_back({"", 0, authoring::Severity::Note,
+                               "the widths of the title and the captions were not measured: " +
+                                   displayError});
+  }
   const std::string out = json ? authoring::FormatJson(report) : authoring::FormatText(report);
   std::fwrite(out.data(), 1, out.size(), stdout);
   return authoring::ExitCode(report, strict);

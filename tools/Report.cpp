@@ -97,11 +97,11 @@ int RunReport(int argc, char** argv) {
 
   authoring::PageContent content;
   content.cd = root;
-  content.report = authoring::CheckCd(cd, options);
-  content.files = FilesBelow(cd);
-
   std::string displayError;
   const bool display = authoring::EnsureDisplay(displayError);
+  options.measureLayout = display;
+  content.report = authoring::CheckCd(cd, options);
+  content.files = FilesBelow(cd);
   const fs::path before = fs::current_path(ec);
   fs::current_path(cd, ec);
   for (const auto& [title, request] : States(content.report, options.iniName)) {

@@ -95,6 +95,15 @@ class CheckTest(unittest.TestCase):
         self.assertEqual(cdstart("check", os.path.join(self.dir, "nowhere")).returncode, 2)
         self.assertEqual(cdstart("check", "--ini", fixtures).returncode, 2)
 
+    def test_the_title_and_captions_measured_with_the_menus_fonts(self):
+        for fixture, line, says in (("title-cut", 2, "is cut at the window's edge after \"Die große Produkt-CD mit"),
+                                    ("caption-lost", 9, "zum Programm lesen\" is not shown")):
+            code, report = self.check_json(os.path.join(FIXTURES, fixture))
+            self.assertEqual([(f["file"], f["line"], f["severity"]) for f in report["findings"]],
+                             [("start.ini", line, "warning")], fixture)
+            self.assertIn(says, report["findings"][0]["message"])
+            self.assertEqual(code, 0)
+
     def test_a_new_cd_finds_nothing_and_the_menu_shows_it(self):
         cd = os.path.join(self.dir, "new")
         result = cdstart("init", cd)

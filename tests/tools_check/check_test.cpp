@@ -56,6 +56,8 @@ const FaultCase kFaults[] = {
      "entry 2 ([ButtON2]) is configured, but Anzahl=\"1\" hides it"},
     {"unnamed-entry", "start.ini", 8, Severity::Warning,
      "entry 2 reacts to the pointer but has no Name"},
+    {"empty-entry", "start.ini", 8, Severity::Error,
+     "[ButtON2] configures nothing: its slot shows its arrow without a caption"},
     {"help-cut-main", "start.ini", 8, Severity::Warning,
      "has 50 characters; the main window shows only the first 49"},
     {"help-cut-sub", "Viewer/viewer.ini", 6, Severity::Warning,
@@ -150,6 +152,36 @@ TEST(Check, FindsTheOneFaultOfEachFixtureAtItsLine) {
     EXPECT_EQ(f.severity, c.severity) << c.cd;
     EXPECT_NE(f.message.find(c.says), std::string::npos) << c.cd << ": " << f.message;
   }
+}
+
+// Measured with the menu's own windows (here on the headless back-end's fonts): a title wider
+// than the window, a caption with more lines than its slot; and no other fixture finds more.
+TEST(Check, MeasuresTheTitleAndTheCaptionsWithTheMenusWindows) {
+  authoring::CheckOptions measuring;
+  measuring.measureLayout = true;
+  const struct {
+    const char* cd;
+    int line;
+    const char* says;
+  } cases[] = {
+      {"title-cut", 2, "is cut at the window's edge after \"Die gro\xDF"},
+      {"caption-lost", 9, "zum Programm lesen\" is not shown"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(Check(c.cd).findings.empty()) << c.cd << ": only measuring finds it";
+    const authoring::CheckReport r = authoring::CheckCd(Fixture(c.cd), measuring);
+    ASSERT_EQ(r.findings.size(), 1u) << c.cd << ":\n" << authoring::FormatText(r);
+    EXPECT_EQ(r.findings[0].line, c.line) << c.cd;
+    EXPECT_EQ(r.findings[0].severity, Severity::Warning) << c.cd;
+    EXPECT_NE(r.findings[0].message.find(c.says), std::string::npos) << r.findings[0].message;
+  }
+  for (const FaultCase& c : kFaults) {
+#ifdef _WIN32
+    if (std::string(c.cd).ends_with("-no-run-bits")) continue;
+#endif
+    EXPECT_EQ(authoring::CheckCd(Fixture(c.cd), measuring).findings.size(), 1u) << c.cd;
+  }
+  EXPECT_TRUE(authoring::CheckCd(Fixture("clean"), measuring).findings.empty());
 }
 
 TEST(Check, ACdWithoutFaultsFindsNothingAndTracksEveryEntry) {

@@ -6,6 +6,7 @@
 #include "config/StartupPaths.h"
 #include "tools/check/DiscChecks.h"
 #include "tools/check/IniChecks.h"
+#include "tools/check/LayoutChecks.h"
 #include "tools/check/MenuChecks.h"
 #include "tools/check/MenuTexts.h"
 #include "tools/check/Run.h"
@@ -34,6 +35,7 @@ CheckReport CheckCd(const std::filesystem::path& root, const CheckOptions& optio
   } else if (const std::optional<LoadedIni> ini = LoadIni(run, startup, options.iniName)) {
     run.report.startupFile = ini->file;
     CheckMainWindow(run, *ini);
+    if (options.measureLayout) CheckLayout(run, *ini, options.iniName);
   }
   CheckReachedFiles(run);
   CheckDisc(run, ProgramName(options.iniName), ShownPath(startup.kind == DiscEntry::Kind::File

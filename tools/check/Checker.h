@@ -15,6 +15,9 @@ namespace authoring {
 
 struct CheckOptions {
   std::string iniName = "start.ini";  // the start-up file, below the CD's root
+  // Whether the main window's texts are measured with its own windows and fonts (LayoutChecks.h),
+  // which needs a GUI back-end that can make windows.
+  bool measureLayout = false;
 };
 
 // The menu program that reads `iniName`, without extension: "start" for "start.ini".

@@ -76,13 +76,13 @@ bool CheckCounted(CheckRun& run, const LoadedIni& ini, int i, const std::string&
   if (!configured) {
     run.Add(ini.file, L.SectionLine(section), Severity::Error,
             entry + " counts (Anzahl=" + Quoted(count) + ") but [" + section +
-                "] configures nothing: an empty slot raises its frame, and a click shows " +
+                "] configures nothing: its slot shows its arrow without a caption, raises its frame, and a click shows " +
                 Quoted(NotFoundText("")));
     return false;
   }
   if (e.Name.empty()) {
     run.Add(ini.file, L.SectionLine(section), Severity::Warning,
-            entry + " reacts to the pointer but has no Name: its slot shows no caption");
+            entry + " reacts to the pointer but has no Name: its slot shows its arrow without a caption");
   }
   return true;
 }
