@@ -134,9 +134,14 @@ int RunReport(int argc, char** argv) {
   const auto drawn = std::count_if(content.states.begin(), content.states.end(),
                                    [](const authoring::PageState& s) { return !s.png.empty(); });
   const authoring::CheckReport& r = content.report;
-  std::printf("wrote %s: %ld of %zu pictures, %d errors, %d warnings, %d notes, %zu files\n",
-              out.c_str(), static_cast<long>(drawn), content.states.size(),
-              r.Count(authoring::Severity::Error), r.Count(authoring::Severity::Warning),
-              r.Count(authoring::Severity::Note), content.files.size());
+  const auto count = [&r](authoring::Severity s, const char* what) {
+    const int n = r.Count(s);
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+  };
+  std::printf("wrote %s: %ld of %zu pictures, %s, %s, %s, %zu files\n", out.c_str(),
+              static_cast<long>(drawn), content.states.size(),
+              count(authoring::Severity::Error, "error").c_str(),
+              count(authoring::Severity::Warning, "warning").c_str(),
+              count(authoring::Severity::Note, "note").c_str(), content.files.size());
   return 0;
 }
