@@ -8,15 +8,15 @@
 #include <string_view>
 #include <system_error>
 
+#include "tools/CdArguments.h"
 #include "tools/Display.h"
 #include "tools/check/Checker.h"
 #include "tools/Commands.h"
 
 int RunCheck(int argc, char** argv) {
-  authoring::CheckOptions options;
+  authoring::CdArguments a;
   bool json = false;
   bool strict = false;
-  const char* root = nullptr;
   bool bad = false;
   for (int i = 1; i < argc && !bad; ++i) {
     const std::string_view arg = argv[i];
@@ -24,16 +24,14 @@ int RunCheck(int argc, char** argv) {
       json = true;
     } else if (arg == "--strict") {
       strict = true;
-    } else if ((arg == "--ini" || arg == "--program") && i + 1 < argc) {
-      options.iniName = authoring::IniNameOf(argv[++i]);
-    } else if (!root && !arg.starts_with("-")) {
-      root = argv[i];
     } else {
-      bad = true;
+      bad = !authoring::TakeCdArgument(argc, argv, i, a);
     }
   }
   std::error_code ec;
-  if (bad || !root || options.iniName.empty()) {
+  authoring::CheckOptions& options = a.options;
+  const char* root = a.root.c_str();
+  if (bad || a.root.empty()) {
     std::fputs("usage: cdstart check [--ini NAME | --program NAME.exe] [--json] [--strict] CDROOT\n",
                stderr);
     return 2;

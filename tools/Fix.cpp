@@ -5,28 +5,20 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <system_error>
 
+#include "tools/CdArguments.h"
 #include "tools/check/IniRewrite.h"
 #include "tools/Commands.h"
 
 int RunFix(int argc, char** argv) {
-  authoring::CheckOptions options;
-  const char* root = nullptr;
+  authoring::CdArguments a;
   bool bad = false;
-  for (int i = 1; i < argc && !bad; ++i) {
-    const std::string_view arg = argv[i];
-    if ((arg == "--ini" || arg == "--program") && i + 1 < argc) {
-      options.iniName = authoring::IniNameOf(argv[++i]);
-    } else if (!root && !arg.starts_with("-")) {
-      root = argv[i];
-    } else {
-      bad = true;
-    }
-  }
+  for (int i = 1; i < argc && !bad; ++i) bad = !authoring::TakeCdArgument(argc, argv, i, a);
   std::error_code ec;
-  if (bad || !root || options.iniName.empty()) {
+  const authoring::CheckOptions& options = a.options;
+  const char* root = a.root.c_str();
+  if (bad || a.root.empty()) {
     std::fputs("usage: cdstart fix [--ini NAME | --program NAME.exe] CDROOT\n", stderr);
     return 2;
   }

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/Codepage.h"
+#include "tools/CdArguments.h"
 #include "tools/Commands.h"
 #include "tools/Display.h"
 #include "tools/Images.h"
@@ -67,22 +68,19 @@ std::vector<std::pair<std::string, authoring::PreviewRequest>> States(
 }  // namespace
 
 int RunReport(int argc, char** argv) {
-  authoring::CheckOptions options;
-  std::string root, out;
+  authoring::CdArguments a;
+  std::string out;
   bool bad = false;
   for (int i = 1; i < argc && !bad; ++i) {
-    const std::string_view arg = argv[i];
-    if ((arg == "--ini" || arg == "--program") && i + 1 < argc) {
-      options.iniName = authoring::IniNameOf(argv[++i]);
-    } else if (arg == "--out" && i + 1 < argc && out.empty()) {
+    if (std::string_view(argv[i]) == "--out" && i + 1 < argc && out.empty()) {
       out = argv[++i];
-    } else if (root.empty() && !arg.empty() && !arg.starts_with("-")) {
-      root = argv[i];
     } else {
-      bad = true;
+      bad = !authoring::TakeCdArgument(argc, argv, i, a);
     }
   }
-  if (bad || root.empty() || out.empty() || options.iniName.empty()) {
+  authoring::CheckOptions& options = a.options;
+  const std::string& root = a.root;
+  if (bad || root.empty() || out.empty()) {
     std::fputs("usage: cdstart report [--ini NAME | --program NAME.exe] CDROOT --out FILE.html\n",
                stderr);
     return 2;
