@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/Backend.h"
+#include "platform/win32/Accessible.h"
 #include "platform/win32/Draw.h"
 #include "platform/win32/Win32.h"
 
@@ -114,10 +115,8 @@ class FormWindow : public vcl::NativeWindow {
     ::InvalidateRect(hwnd_.get(), &rc, FALSE);
   }
   void SetEnabled(bool enabled) override;
-  void BringToFront() override {
-    ::SetWindowPos(hwnd_.get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    ::SetForegroundWindow(hwnd_.get());
-  }
+  void BringToFront() override;
+  void AccessibleFocusChanged(int index) override { AccessibleLink::FocusChanged(hwnd_.get(), index); }
   HWND Handle() const { return hwnd_.get(); }
 
  private:
@@ -129,6 +128,7 @@ class FormWindow : public vcl::NativeWindow {
   DWORD style_ = 0;
   DWORD exStyle_ = 0;
   UniqueIcon icon_;
+  AccessibleLink accessible_;
   UniqueWindow hwnd_;
 };
 
@@ -199,6 +199,23 @@ void FormWindow::SetBounds(int left, int top, int width, int height) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The system lets a program take the foreground, and with it the keyboard, only by its rules
+// (it was started by the user's action, for one); where it refuses, the taskbar button
+// flashes until the user turns to the window.
+void FormWindow::BringToFront() {
+  HWND hwnd = hwnd_.get();
+  ::SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  if (::SetForegroundWindow(hwnd) || ::GetForegroundWindow() == hwnd) {
+    ::SetFocus(hwnd);
+    return;
+  }
+  FLASHWINFO flash{};
+  flash.cbSize = sizeof flash;
+  flash.hwnd = hwnd;
+  flash.dwFlags = FLASHW_TRAY | FLASHW_TIMERNOFG;
+  ::FlashWindowEx(&flash);
+}
+
 // A modal window is hidden while the windows it disabled are still disabled, so the system
 // activates none of ours; the first of them enabled again while visible takes the activation
 // back, as the window the user returns to.
@@ -226,6 +243,7 @@ int KeyOf(WPARAM virtualKey) {
   switch (virtualKey) {
     case VK_UP: return vcl::TForm::KeyUp;
     case VK_DOWN: return vcl::TForm::KeyDown;
+    case VK_TAB: return ::GetKeyState(VK_SHIFT) < 0 ? vcl::TForm::KeyBackTab : vcl::TForm::KeyTab;
     default: return 0;
   }
 }
@@ -255,8 +273,14 @@ LRESULT FormWindow::OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (int key = KeyOf(wp); key != 0 && form_.DispatchKey(key, false)) return 0;
       break;
     case WM_CHAR:
+      if (wp == '\t') return 0;  // Tab came as its key already
       if (form_.DispatchKey(static_cast<int>(wp & 0xFF), false)) return 0;
       break;
+    case WM_GETOBJECT:
+      return accessible_.Answer(form_, hwnd, wp, lp);
+    case kAccessibleActionMessage:
+      form_.AccessibleAction(static_cast<int>(wp));
+      return 0;
     case WM_SYSCHAR:
       if (form_.DispatchKey(static_cast<int>(wp & 0xFF), true)) return 0;
       break;

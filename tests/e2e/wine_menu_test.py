@@ -25,7 +25,8 @@ import menu_test
 import tool_sysinfo_test
 import wm_menu_test
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
 WINE_RUN = os.path.join(ROOT, "scripts", "wine-run")
 SCREEN_W, SCREEN_H = 1024, 768
 
@@ -94,6 +95,10 @@ class WineMenuBase:
         cls.work = tempfile.mkdtemp(prefix=f"cdstart-wine-{cls.TARGET}-")
         cls.addClassCleanup(shutil.rmtree, cls.work, True)
         cls.recorder = build_recorder(cls.work, cls.COMPILER)
+        # What a screen reader finds: our probe asks the menu's window through MSAA.
+        cls.probe = os.path.join(cls.work, "accessibility_probe.exe")
+        subprocess.run([cls.COMPILER, "-O1", "-static", os.path.join(HERE, "accessibility_probe.c"), "-o", cls.probe,
+                        "-loleacc", "-loleaut32", "-lole32", "-luuid"], check=True, timeout=120)
         cls.x = harness.XServer(SCREEN_W, SCREEN_H)
         cls.addClassCleanup(cls.x.stop)
         # A prefix of the tests' own: its server and desktop belong to this X server, and the
@@ -263,6 +268,60 @@ class WineMenuBase:
         self.click(sub, (480, 312))
         self.assertIsNone(prog.proc.poll(), "closing the sub-menu never closes the program")
         self.close_menu(prog, main)
+
+    def read_menu(self, caption, *action):
+        """The children of a window as the probe reads them, after any default action."""
+        done = subprocess.run([WINE_RUN, self.probe, caption, *action], env=dict(self.x.env, **self.env),
+                              capture_output=True, timeout=60, check=False)
+        self.assertEqual(done.returncode, 0, done.stderr.decode(errors="replace"))
+        return [line.split("|") for line in done.stdout.decode("utf-8").splitlines()]
+
+    def test_keyboard_and_screen_reader(self):
+        cd = self.new_cd()
+        prog = self.start(cd)
+        main = self.main_origin()
+        self.x.move(2, 2)  # the pointer parked outside the menu: the keys alone drive it
+        menu, item, link, button = "12", "Ausf\xfchren", "30", "Dr\xfccken"
+        self.assertEqual(self.read_menu("start"), [
+            ["1", "Werkzeug starten", "Startet das Werkzeug", menu, item],
+            ["2", "Fehlt", "", menu, item],
+            ["3", "Fragen & Antworten", "", menu, item],
+            ["4", "Demo-Versionen", "Demosoftware", menu, item],
+            ["5", "Zusatzsoftware", "Zusatzsoftware", menu, item],
+            ["6", "Lizenzbedingungen", "Lizenzbedingungen anzeigen", link, "\xd6ffnen"],
+            ["7", "Installationen beenden", "Installationen beenden", "43", button]])
+
+        self.x.key("Down")
+        harness.wait_for(lambda: self.raised(main, 26, 90, 245, 45), timeout=20, what="entry 1's frame by key")
+        self.x.key("Return")
+        harness.wait_for(lambda: self.launches(cd), timeout=20, what="the recorder to run")
+        tools = windows_path(os.path.join(cd, "Tools")) + "|eins|zwei drei"
+        self.assertEqual(self.launches(cd), [tools])
+
+        # On to the sub-menu entry; Space opens it, Down and Return start its first entry.
+        self.x.key("Down", "Tab", "Down", "Down")
+        harness.wait_for(lambda: self.raised(main, 26, 286, 245, 18), timeout=20, what="the sub-menu entry by key")
+        sub = (main[0] + (584 - 520) // 2, main[1] + (422 - 380) // 2)
+        spot = (sub[0] + 400, sub[1] + 40)
+        before = self.x.pixels(*spot, 20, 20)
+        self.x.key("space")
+        harness.wait_for(lambda: self.x.pixels(*spot, 20, 20) != before, what="the sub-menu")
+        self.x.key("Down")
+        harness.wait_for(lambda: self.raised(sub, 151, 100, 225, 32), timeout=20, what="the sub-menu's first frame")
+        self.x.key("Return")
+        harness.wait_for(lambda: len(self.launches(cd)) == 2, timeout=20, what="the sub-menu's entry to run")
+        self.assertEqual(self.launches(cd)[1], windows_path(os.path.join(cd, "Viewer", "Tool")))
+        self.x.key("Escape")
+        harness.wait_for(lambda: self.x.pixels(*spot, 20, 20) == before, what="Escape to close the sub-menu")
+        self.assertIsNone(prog.proc.poll(), "Escape in the sub-menu leaves the program running")
+
+        # A reader's default action on entry 1 does what its click does.
+        self.read_menu("start", "1")
+        harness.wait_for(lambda: len(self.launches(cd)) == 3, timeout=20, what="the default action's launch")
+        self.assertEqual(self.launches(cd)[2], tools)
+
+        self.x.key("Escape")
+        self.assertEqual(prog.wait_exit(timeout=20), 0)
 
     def test_debug_mode_opens_the_information_dialog(self):
         cd = self.new_cd()
