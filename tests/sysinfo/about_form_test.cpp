@@ -170,3 +170,27 @@ TEST(SystemFacts, TheSystemAnswersEveryQuery) {
   EXPECT_NE(time.find("09"), std::string::npos) << time;
   EXPECT_NE(platform::FormatLongTime({13, 5, 10}), time);
 }
+
+TEST_F(AboutDialog, EscapeClosesItAndAReaderFindsEveryRowAndTheButton) {
+  headless::OnModal([&](TForm& form) {
+    const std::vector<TAccessibleItem> items = form.AccessibleItems();
+    ASSERT_EQ(items.size(), static_cast<std::size_t>(sysinfo::kRowCount + 1));
+    for (int row = 0; row < sysinfo::kRowCount; ++row) {
+      EXPECT_EQ(items[row].Name, sysinfo::kCaptions[row]) << row;
+      EXPECT_EQ(items[row].Value, Value(row)) << row;
+      EXPECT_EQ(items[row].Role, TAccessibleRole::StaticText) << row;
+    }
+    EXPECT_EQ(items.back().Name, "Schliessen");
+    EXPECT_EQ(items.back().Role, TAccessibleRole::PushButton);
+    EXPECT_FALSE(headless::Key(form, TForm::KeyTab)) << "only Escape is the dialog's own key";
+    EXPECT_TRUE(headless::Key(form, TForm::KeyEscape));
+    EXPECT_EQ(form.ModalResult(), TModalResult::mrCancel);
+  });
+  AboutForm->ShowModal();
+  EXPECT_FALSE(AboutForm->Visible());
+  headless::OnModal([&](TForm& form) {
+    form.AccessibleAction(sysinfo::kRowCount);
+    EXPECT_EQ(form.ModalResult(), TModalResult::mrCancel) << "the button's default action is its click";
+  });
+  AboutForm->ShowModal();
+}
