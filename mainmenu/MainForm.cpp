@@ -466,7 +466,7 @@ std::vector<TAccessibleItem> TMain::AccessibleItems() const {
         item.Bounds = BevelButtonLizenz->BoundsRect();
         break;
       case mainmenu::MenuZone::Close:
-        item.Name = mainmenu::kHelpClose;
+        item.Name = mainmenu::kCloseCaption;
         item.Role = TAccessibleRole::PushButton;
         item.Bounds = BevelButtonClose->BoundsRect();
         break;

@@ -6,6 +6,7 @@
 #include "config/Settings.h"
 #include "config/StartupPaths.h"
 #include "launch/NeedfulThings.h"
+#include "mainmenu/MainLayout.h"
 #include "submenu/SubMenuLayout.h"
 
 using namespace vcl;
@@ -233,7 +234,7 @@ std::vector<TAccessibleItem> TViewerForm::AccessibleItems() const {
     TAccessibleItem item;
     item.Description = submenu::ShowZone(in, zone).Info;
     if (zone == submenu::Zone::Close) {
-      item.Name = submenu::kHelpClose;
+      item.Name = mainmenu::kCloseCaption;
       item.Role = TAccessibleRole::PushButton;
       item.Bounds = BevelButtonClose->BoundsRect();
     } else {

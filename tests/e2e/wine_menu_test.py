@@ -289,7 +289,7 @@ class WineMenuBase:
             ["4", "Demo-Versionen", "Demosoftware", menu, item],
             ["5", "Zusatzsoftware", "Zusatzsoftware", menu, item],
             ["6", "Lizenzbedingungen", "Lizenzbedingungen anzeigen", link, "\xd6ffnen"],
-            ["7", "Installationen beenden", "Installationen beenden", "43", button]])
+            ["7", "Beenden", "Installationen beenden", "43", button]])
 
         self.x.key("Down")
         harness.wait_for(lambda: self.raised(main, 26, 90, 245, 45), timeout=20, what="entry 1's frame by key")

@@ -448,6 +448,13 @@ TEST_F(MainMenu, EscapeEndsTheProgramAsTheCloseZoneAndClosesTheSubMenuAndTheDial
       EXPECT_EQ(f.ModalResult(), TModalResult::mrCancel);
       return;
     }
+    const std::vector<TAccessibleItem> items = f.AccessibleItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].Name, "Betrachter");
+    EXPECT_EQ(items[0].Role, TAccessibleRole::MenuItem);
+    EXPECT_EQ(items[1].Name, "Beenden");
+    EXPECT_EQ(items[1].Description, "Installationen beenden");
+    EXPECT_EQ(items[1].Role, TAccessibleRole::PushButton);
     // The sub-menu by keys: its entry, then Escape.
     EXPECT_TRUE(headless::Key(f, TForm::KeyDown));
     EXPECT_TRUE(ViewerForm->BevelButton[0]->Visible());
@@ -489,7 +496,7 @@ TEST_F(MainMenu, AScreenReaderFindsEachZoneWithItsNameHelpRoleAndAction) {
       {"Zwei", "", TAccessibleRole::MenuItem},
       {"Demo-Versionen", "Demosoftware", TAccessibleRole::MenuItem},
       {"Lizenzbedingungen", "Lizenzbedingungen anzeigen", TAccessibleRole::Link},
-      {"Installationen beenden", "Installationen beenden", TAccessibleRole::PushButton},
+      {"Beenden", "Installationen beenden", TAccessibleRole::PushButton},
   };
   ASSERT_EQ(items.size(), std::size(want));
   for (std::size_t i = 0; i < items.size(); ++i) {
