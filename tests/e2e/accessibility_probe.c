@@ -9,6 +9,9 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+/* Defined here: the 64-bit import library resolves IID_IAccessible to a code stub. */
+static const IID kIAccessible = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
 static void put(BSTR text) {
   char out[1024] = "";
   if (text) {
@@ -30,7 +33,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   CoInitialize(NULL);
-  if (FAILED(AccessibleObjectFromWindow(window, (DWORD)OBJID_CLIENT, &IID_IAccessible, (void**)&acc))) {
+  if (FAILED(AccessibleObjectFromWindow(window, (DWORD)OBJID_CLIENT, &kIAccessible, (void**)&acc))) {
     fprintf(stderr, "no accessible object\n");
     return 1;
   }
