@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/Vcl.h"
+#include "platform/framework/Scale.h"
 
 namespace vcl {
 
@@ -25,18 +26,30 @@ struct TextFlags {
   TTextLayout Layout = TTextLayout::tlTop;
 };
 
-// Drawing on one form. Coordinates are client pixels of the form; every call is clipped to the
-// area being repainted.
+// Drawing on one form. Coordinates are logical client pixels of the form, which the canvas
+// maps to its device through its scale; every call is clipped to the area being repainted.
 class Canvas {
  public:
+  explicit Canvas(DeviceScale scale = {}) : scale_(scale) {}
   virtual ~Canvas() = default;
-  virtual void FillRect(const TRect& r, TColor color) = 0;
-  // One-pixel lines: top and left edges in `topLeft`, bottom and right edges in `bottomRight`.
+  const DeviceScale& Scale() const { return scale_; }
+  void FillRect(const TRect& r, TColor color) { FillDevice(scale_.ToDevice(r), color); }
+  // One-pixel lines (as thick as the scale rounds to): top and left edges in `topLeft`,
+  // bottom and right edges in `bottomRight`.
   void Frame3D(const TRect& r, TColor topLeft, TColor bottomRight);
+  // The picture at its logical size, resampled to the device's.
   virtual void DrawPicture(const TPicture& picture, int x, int y, const TRect& clip) = 0;
-  // Draws text into r (clipped to r) by the label rules: mnemonics, word wrap at blanks.
+  // Draws text into r (clipped to r) by the label rules: mnemonics, word wrap at blanks. Lines
+  // break where they break unscaled; the glyphs are drawn at the device's size.
   virtual void WriteText(const std::string& text, const TFont& font, const TRect& r,
                         const TextFlags& flags) = 0;
+
+ protected:
+  // `r` in device pixels.
+  virtual void FillDevice(const TRect& r, TColor color) = 0;
+
+ private:
+  DeviceScale scale_;
 };
 
 // A form's window on the window system.

@@ -565,9 +565,15 @@ class TScreen {
   int Width() const;
   int Height() const;
   int BitsPerPixel() const;  // colour depth of the primary display
+  // The windows' sizes, places and the pointer are logical pixels (96 to the inch); the
+  // back-end maps them to the display's by its resolution. Set before the first window, a
+  // factor above 0 takes the place of the display's (the preview at a chosen scale).
+  void SetScaleFactor(double factor) { scaleFactor_ = factor; }
+  double ScaleFactor() const { return scaleFactor_; }
 
  private:
   TCursor cursor_ = TCursor::crDefault;
+  double scaleFactor_ = 0;
 };
 
 extern TScreen& Screen;

@@ -1,5 +1,6 @@
-// cdstart preview CDROOT --out FILE.png [--submenu] [--hover N] [--debug] [--ini NAME]: the
-// main window (or the sub-menu) as the menu shows it on this CD, drawn by the real window
+// cdstart preview CDROOT --out FILE.png [--submenu] [--hover N] [--debug] [--ini NAME]
+// [--scale F]: the main window (or the sub-menu) as the menu shows it on this CD (at F times
+// its size, as on a screen of F * 96 dots per inch), drawn by the real window
 // classes on the real GUI back-end and its fonts, and written as a PNG file. Without a display
 // it draws on a private X server of its own.
 //
@@ -9,6 +10,7 @@
 // zone; else a resting place outside every zone), and the back-end draws them off the screen.
 // Message boxes the menu would show on the way are printed instead.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -48,12 +50,14 @@ constexpr int kTickAttempts = 5;
 struct Options {
   std::string root, out, ini = "start.ini", hover;
   bool subMenu = false, debug = false;
+  double scale = 1;
 };
 
 int Usage() {
   std::fputs(
       "usage: cdstart preview CDROOT --out FILE.png|FILE.jpg [--submenu] [--hover N] [--debug]\n"
-      "                       [--ini NAME | --program NAME.exe]\n"
+      "                       [--ini NAME | --program NAME.exe] [--scale F]\n"
+      "  F: 1 to 4, the display scaling (1.5 for 150 %)\n"
       "  N: 1 to 6, or demo, viewer, close, licence (the sub-menu: 1 to 6 or close)\n",
       stderr);
   return 2;
@@ -155,6 +159,10 @@ bool ParseArguments(int argc, char** argv, Options& o) {
       o.hover = argv[++i];
     } else if ((arg == "--ini" || arg == "--program") && hasValue) {
       o.ini = authoring::IniNameOf(argv[++i]);
+    } else if (arg == "--scale" && hasValue) {
+      char* end = nullptr;
+      o.scale = std::strtod(argv[++i], &end);
+      if (*end != '\0' || !(o.scale >= 1 && o.scale <= 4)) return false;
     } else if (arg == "--submenu") {
       o.subMenu = true;
     } else if (arg == "--debug") {
@@ -264,6 +272,7 @@ int RunPreview(int argc, char** argv) {
   // The output's folder is taken before the current folder becomes the CD's root.
   o.out = fs::absolute(o.out, ec).string();
 
+  vcl::Screen.SetScaleFactor(o.scale);
   std::string error;
   if (!authoring::EnsureDisplay(error)) return Fail(error);
   fs::current_path(root, ec);

@@ -82,10 +82,12 @@ void TControl::AccessibleAction(int /*index*/) {}
 // Windows frame.
 void Canvas::Frame3D(const TRect& r, TColor topLeft, TColor bottomRight) {
   if (r.Empty()) return;
-  FillRect({r.Left, r.Top, r.Right - 1, r.Top + 1}, topLeft);
-  FillRect({r.Left, r.Top, r.Left + 1, r.Bottom - 1}, topLeft);
-  FillRect({r.Right - 1, r.Top, r.Right, r.Bottom}, bottomRight);
-  FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom}, bottomRight);
+  const TRect d = scale_.ToDevice(r);
+  const int t = scale_.Line();
+  FillDevice({d.Left, d.Top, d.Right - t, d.Top + t}, topLeft);
+  FillDevice({d.Left, d.Top, d.Left + t, d.Bottom - t}, topLeft);
+  FillDevice({d.Right - t, d.Top, d.Right, d.Bottom}, bottomRight);
+  FillDevice({d.Left, d.Bottom - t, d.Right, d.Bottom}, bottomRight);
 }
 
 // --- TLabel ------------------------------------------------------------------------------------

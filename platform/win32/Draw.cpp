@@ -78,7 +78,7 @@ HFONT FontFor(const vcl::TFont& font) {
   return it->second ? it->second.get() : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
 }
 
-void GdiCanvas::FillRect(const vcl::TRect& r, vcl::TColor color) {
+void GdiCanvas::FillDevice(const vcl::TRect& r, vcl::TColor color) {
   vcl::TRect part = r.Intersect(area_);
   if (part.Empty()) return;
   RECT rc = ToRect(part);

@@ -17,10 +17,12 @@ HFONT FontFor(const vcl::TFont& font);
 class GdiCanvas : public vcl::Canvas {
  public:
   GdiCanvas(HDC dc, const vcl::TRect& area) : dc_(dc), area_(area) {}
-  void FillRect(const vcl::TRect& r, vcl::TColor color) override;
   void DrawPicture(const vcl::TPicture& picture, int x, int y, const vcl::TRect& clip) override;
   void WriteText(const std::string& text, const vcl::TFont& font, const vcl::TRect& r,
                 const vcl::TextFlags& flags) override;
+
+ protected:
+  void FillDevice(const vcl::TRect& r, vcl::TColor color) override;
 
  private:
   HDC dc_;

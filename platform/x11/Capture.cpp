@@ -24,10 +24,11 @@ unsigned char Channel(unsigned long pixel, unsigned long mask) {
 }  // namespace
 
 bool CaptureWindow(vcl::TForm& form, int& width, int& height, std::vector<unsigned char>& rgb) {
-  width = form.ClientWidth();
-  height = form.ClientHeight();
-  if (width <= 0 || height <= 0) return false;
+  if (form.ClientWidth() <= 0 || form.ClientHeight() <= 0) return false;
   auto x = vcl::x11::Connection::Get();
+  const vcl::DeviceScale scale = x->Scale();
+  width = scale.ToDevice(form.ClientWidth());
+  height = scale.ToDevice(form.ClientHeight());
   Display* dpy = x->Dpy();
   const auto w = static_cast<unsigned>(width);
   const auto h = static_cast<unsigned>(height);
@@ -41,8 +42,8 @@ bool CaptureWindow(vcl::TForm& form, int& width, int& height, std::vector<unsign
   const vcl::x11::UniqueGc gc(dpy, XCreateGC(dpy, pixmap.get(), GCGraphicsExposures, &values));
 
   const vcl::TRect all{0, 0, width, height};
-  vcl::x11::BufferCanvas canvas(*x, pixmap.get(), draw.get(), gc.get(), all);
-  form.Paint(canvas, all);
+  vcl::x11::BufferCanvas canvas(*x, pixmap.get(), draw.get(), gc.get(), all, scale);
+  form.Paint(canvas, scale.CoverOf(all));
 
   const vcl::x11::UniqueImage image(XGetImage(dpy, pixmap.get(), 0, 0, w, h, AllPlanes, ZPixmap));
   if (!image) return false;

@@ -1,5 +1,6 @@
 #include "platform/x11/Connection.h"
 
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/Xproto.h>
@@ -56,13 +57,35 @@ std::string FamilyFor(const std::string& name) {
   return name;
 }
 
+// The resolution the desktop set for its fonts (Xft.dpi), from the screen's own resources or
+// the display's; 0 when none is set.
+double ResourceDpi(Display* dpy, int screen) {
+  XrmInitialize();
+  const char* sources[] = {XScreenResourceString(ScreenOfDisplay(dpy, screen)),
+                           XResourceManagerString(dpy)};
+  double dpi = 0;
+  for (const char* text : sources) {
+    if (!text || dpi > 0) continue;
+    XrmDatabase db = XrmGetStringDatabase(text);
+    char* type = nullptr;
+    XrmValue value{};
+    if (db && XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
+      dpi = std::strtod(value.addr, nullptr);
+    }
+    if (db) XrmDestroyDatabase(db);
+  }
+  // XScreenResourceString hands over a copy of its own.
+  if (sources[0]) XFree(const_cast<char*>(sources[0]));
+  return dpi;
+}
+
 // How long a place asked away from our windows is trusted when only raw motion would report a
 // move: warps come with no raw motion.
 constexpr std::uint64_t kWarpRecheckMs = 1000;
 // Longer than any handler of the program takes except the blocking ones.
 constexpr std::uint64_t kStoodStillMs = 250;
 
-unsigned long Scale(unsigned value, unsigned long mask) {
+unsigned long ChannelBits(unsigned value, unsigned long mask) {
   if (mask == 0) return 0;
   const int shift = std::countr_zero(mask);
   const unsigned long top = mask >> shift;
@@ -114,6 +137,8 @@ Connection::Connection(Display* dpy)
     colormap_ = XCreateColormap(dpy_, root_, visual_, AllocNone);
     ownColormap_ = true;
   }
+  const double chosen = Screen.ScaleFactor();
+  scale_ = chosen > 0 ? DeviceScale{chosen} : DeviceScale::FromDpi(ResourceDpi(dpy_, screen_));
   // Asked in one round trip: each XInternAtom waits for the server's answer, and the menu's
   // window cannot show before these are known.
   const std::pair<const char*, Atom*> names[] = {
@@ -145,8 +170,8 @@ Connection::~Connection() {
 
 unsigned long Connection::Pixel(TColor color) const {
   const TColor c = ResolveColor(color);
-  return Scale(c & 0xFF, visual_->red_mask) | Scale((c >> 8) & 0xFF, visual_->green_mask) |
-         Scale((c >> 16) & 0xFF, visual_->blue_mask);
+  return ChannelBits(c & 0xFF, visual_->red_mask) | ChannelBits((c >> 8) & 0xFF, visual_->green_mask) |
+         ChannelBits((c >> 16) & 0xFF, visual_->blue_mask);
 }
 
 XftFont* Connection::Font(const TFont& font) {
@@ -166,9 +191,7 @@ XftFont* Connection::Font(const TFont& font) {
   return f;
 }
 
-Pixmap Connection::PicturePixmap(const TPicture& picture) {
-  const int w = picture.Width();
-  const int h = picture.Height();
+Pixmap Connection::PicturePixmap(const TPicture& picture, int w, int h) {
   const std::uint64_t hash = Hash(picture.Pixels());
   CachedPicture& cached = pictures_[&picture];
   if (cached.pixmap && cached.width == w && cached.height == h && cached.hash == hash) {
@@ -176,6 +199,10 @@ Pixmap Connection::PicturePixmap(const TPicture& picture) {
   }
   if (cached.pixmap) XFreePixmap(dpy_, cached.pixmap);
   cached = {};
+  std::vector<std::uint8_t> resampled;
+  if (w != picture.Width() || h != picture.Height()) {
+    resampled = ResampleRgb(picture.Pixels().data(), picture.Width(), picture.Height(), w, h);
+  }
 
   UniquePixmap pixmap(dpy_, XCreatePixmap(dpy_, root_, static_cast<unsigned>(w), static_cast<unsigned>(h),
                                           static_cast<unsigned>(depth_)));
@@ -185,9 +212,9 @@ Pixmap Connection::PicturePixmap(const TPicture& picture) {
   // a whole background picture costs more in fresh memory than the conversion itself.
   unsigned long red[256], green[256], blue[256];
   for (unsigned v = 0; v < 256; ++v) {
-    red[v] = Scale(v, visual_->red_mask);
-    green[v] = Scale(v, visual_->green_mask);
-    blue[v] = Scale(v, visual_->blue_mask);
+    red[v] = ChannelBits(v, visual_->red_mask);
+    green[v] = ChannelBits(v, visual_->green_mask);
+    blue[v] = ChannelBits(v, visual_->blue_mask);
   }
   constexpr int kBandRows = 32;
   const int bandRows = std::min(h, kBandRows);
@@ -199,7 +226,7 @@ Pixmap Connection::PicturePixmap(const TPicture& picture) {
   if (!image->data) throw std::bad_alloc();
   const bool direct = image->bits_per_pixel == 32 &&
                       image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
-  const std::uint8_t* rgb = picture.Pixels().data();
+  const std::uint8_t* rgb = resampled.empty() ? picture.Pixels().data() : resampled.data();
   for (int top = 0; top < h; top += bandRows) {
     const int rows = std::min(bandRows, h - top);
     for (int y = 0; y < rows; ++y) {
@@ -397,9 +424,18 @@ void ApplyCursor(TCursor cursor) {
   XFlush(x->Dpy());
 }
 
-TPoint CursorPos() { return x11::Connection::Get()->Pointer(); }
+TPoint CursorPos() {
+  auto x = x11::Connection::Get();
+  return x->Scale().ToLogical(x->Pointer());
+}
 
-TRect PrimaryMonitor() { return x11::Connection::Get()->PrimaryMonitor(); }
+TRect PrimaryMonitor() {
+  auto x = x11::Connection::Get();
+  const TRect d = x->PrimaryMonitor();
+  const DeviceScale scale = x->Scale();
+  return {scale.ToLogical(d.Left), scale.ToLogical(d.Top), scale.ToLogical(d.Right),
+          scale.ToLogical(d.Bottom)};
+}
 
 int ScreenBitsPerPixel() {
   auto x = x11::Connection::Get();

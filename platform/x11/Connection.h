@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Vcl.h"
+#include "platform/framework/Scale.h"
 
 namespace vcl::x11 {
 
@@ -42,12 +43,17 @@ class Connection {
   Colormap Colors() const { return colormap_; }
   const Atoms& Names() const { return atoms_; }
 
+  // Logical to device pixels: Xft.dpi of the screen's resources over 96, else 1, unless the
+  // program chose a factor.
+  DeviceScale Scale() const { return scale_; }
+
   // The visual's pixel value of a colour (system colours resolved).
   unsigned long Pixel(TColor color) const;
   // The Xft font a TFont maps to; opened once per family, size and weight.
   XftFont* Font(const TFont& font);
-  // The picture in the server's memory, uploaded again only when its pixels change.
-  Pixmap PicturePixmap(const TPicture& picture);
+  // The picture in the server's memory at `width` x `height` (resampled when that is not its
+  // own size), uploaded again only when its pixels or that size change.
+  Pixmap PicturePixmap(const TPicture& picture, int width, int height);
 
   // Open windows, for event routing and the application-wide cursor.
   void Register(FormWindow* w);
@@ -108,6 +114,7 @@ class Connection {
   Colormap colormap_ = 0;
   bool ownColormap_ = false;
   Atoms atoms_{};
+  DeviceScale scale_;
   std::map<std::tuple<std::string, int, bool>, XftFont*> fonts_;
   std::map<const TPicture*, CachedPicture> pictures_;
   std::vector<FormWindow*> windows_;

@@ -1,6 +1,7 @@
 #include "platform/x11/Draw.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/Codepage.h"
 #include "platform/framework/TextLayout.h"
@@ -26,7 +27,7 @@ text::WidthOf WidthIn(Display* dpy, XftFont* font) {
 
 }  // namespace
 
-void BufferCanvas::FillRect(const TRect& r, TColor color) {
+void BufferCanvas::FillDevice(const TRect& r, TColor color) {
   const TRect f = r.Intersect(area_);
   if (f.Empty()) return;
   XSetForeground(x_.Dpy(), gc_, x_.Pixel(color));
@@ -36,23 +37,30 @@ void BufferCanvas::FillRect(const TRect& r, TColor color) {
 
 void BufferCanvas::DrawPicture(const TPicture& picture, int x, int y, const TRect& clip) {
   if (picture.Empty()) return;
-  const TRect placed{x, y, x + picture.Width(), y + picture.Height()};
-  const TRect dst = placed.Intersect(clip).Intersect(area_);
+  const DeviceScale& scale = Scale();
+  const TRect placed = scale.ToDevice(TRect{x, y, x + picture.Width(), y + picture.Height()});
+  const TRect dst = placed.Intersect(scale.ToDevice(clip)).Intersect(area_);
   if (dst.Empty()) return;
-  XCopyArea(x_.Dpy(), x_.PicturePixmap(picture), target_, gc_, dst.Left - x, dst.Top - y,
-            static_cast<unsigned>(dst.Width()), static_cast<unsigned>(dst.Height()), dst.Left,
-            dst.Top);
+  XCopyArea(x_.Dpy(), x_.PicturePixmap(picture, placed.Width(), placed.Height()), target_, gc_,
+            dst.Left - placed.Left, dst.Top - placed.Top, static_cast<unsigned>(dst.Width()),
+            static_cast<unsigned>(dst.Height()), dst.Left, dst.Top);
 }
 
-void BufferCanvas::WriteText(const std::string& text, const TFont& font, const TRect& r,
+void BufferCanvas::WriteText(const std::string& text, const TFont& font, const TRect& logical,
                             const TextFlags& flags) {
+  const DeviceScale& scale = Scale();
+  const TRect r = scale.ToDevice(logical);
   const TRect clip = r.Intersect(area_);
   if (clip.Empty() || text.empty()) return;
   Display* dpy = x_.Dpy();
-  XftFont* f = x_.Font(font);
+  // Lines break by the logical widths, so a text wraps where it wraps unscaled.
+  const std::vector<text::Line> lines =
+      text::Layout(text, logical.Width(), flags, WidthIn(dpy, x_.Font(font)));
+  TFont deviceFont = font;
+  deviceFont.Size = scale.FontSize(font.Size);
+  XftFont* f = x_.Font(deviceFont);
   const text::WidthOf widthOf = WidthIn(dpy, f);
-  const std::vector<text::Line> lines = text::Layout(text, r.Width(), flags, widthOf);
-  const int lineHeight = LineHeight(font);
+  const int lineHeight = scale.ToDevice(LineHeight(font));
 
   int top = r.Top;
   if (flags.Layout == TTextLayout::tlCenter) {
@@ -60,6 +68,8 @@ void BufferCanvas::WriteText(const std::string& text, const TFont& font, const T
   }
   // The glyph box sits in the middle of the line; the underline is the row below the baseline.
   const int baseline = (lineHeight - (f->ascent + f->descent)) / 2 + f->ascent;
+  const int underlineGap = scale.Line();
+  const auto underlineHeight = static_cast<unsigned>(scale.Line());
 
   const TColor c = ResolveColor(font.Color);
   const XRenderColor rc{static_cast<unsigned short>((c & 0xFF) * 257),
@@ -81,14 +91,15 @@ void BufferCanvas::WriteText(const std::string& text, const TFont& font, const T
     const std::string utf8 = platform::Utf8FromAnsi(line.Text);
     XftDrawStringUtf8(draw_, color, f, left, top + baseline,
                       reinterpret_cast<const FcChar8*>(utf8.data()), static_cast<int>(utf8.size()));
-    const int underlineY = top + baseline + 1;
+    const int underlineY = top + baseline + underlineGap;
     if (font.Underline) {
-      XftDrawRect(draw_, color, left, underlineY, static_cast<unsigned>(width), 1);
+      XftDrawRect(draw_, color, left, underlineY, static_cast<unsigned>(width), underlineHeight);
     } else if (line.Underline >= 0) {
       const std::string_view s(line.Text);
       const int from = widthOf(s.substr(0, static_cast<std::size_t>(line.Underline)));
       const int w = widthOf(s.substr(static_cast<std::size_t>(line.Underline), 1));
-      XftDrawRect(draw_, color, left + from, underlineY, static_cast<unsigned>(w), 1);
+      XftDrawRect(draw_, color, left + from, underlineY, static_cast<unsigned>(w),
+                  underlineHeight);
     }
     top += lineHeight;
   }
@@ -103,8 +114,19 @@ namespace vcl::backend {
 TextSize MeasureText(const std::string& text, const TFont& font, int width,
                      const TextFlags& flags) {
   auto x = x11::Connection::Get();
-  return text::Measure(text, width, flags, x11::LineHeight(font),
-                       x11::WidthIn(x->Dpy(), x->Font(font)));
+  const text::WidthOf logical = x11::WidthIn(x->Dpy(), x->Font(font));
+  TextSize size = text::Measure(text, width, flags, x11::LineHeight(font), logical);
+  const DeviceScale scale = x->Scale();
+  if (!scale.Unscaled() && flags.WordWrap == false) {
+    // Glyphs hinted at another size come out a little wider or narrower than scaled: a label
+    // sized to its text is made wide enough for the device's glyphs too, so none is cut.
+    TFont deviceFont = font;
+    deviceFont.Size = scale.FontSize(font.Size);
+    const TextSize device = text::Measure(text, INT_MAX, flags, 1,
+                                          x11::WidthIn(x->Dpy(), x->Font(deviceFont)));
+    size.Width = std::max(size.Width, scale.ToLogical(device.Width - 1) + 1);
+  }
+  return size;
 }
 
 }  // namespace vcl::backend

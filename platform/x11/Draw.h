@@ -12,16 +12,19 @@
 
 namespace vcl::x11 {
 
-// Draws into `target` (a window's back buffer), clipped to `area`.
+// Draws into `target` (a window's back buffer), clipped to `area` (device pixels).
 class BufferCanvas : public Canvas {
  public:
-  BufferCanvas(Connection& x, Drawable target, XftDraw* draw, GC gc, const TRect& area)
-      : x_(x), target_(target), draw_(draw), gc_(gc), area_(area) {}
+  BufferCanvas(Connection& x, Drawable target, XftDraw* draw, GC gc, const TRect& area,
+               DeviceScale scale)
+      : Canvas(scale), x_(x), target_(target), draw_(draw), gc_(gc), area_(area) {}
 
-  void FillRect(const TRect& r, TColor color) override;
   void DrawPicture(const TPicture& picture, int x, int y, const TRect& clip) override;
   void WriteText(const std::string& text, const TFont& font, const TRect& r,
                 const TextFlags& flags) override;
+
+ protected:
+  void FillDevice(const TRect& r, TColor color) override;
 
  private:
   Connection& x_;

@@ -100,7 +100,7 @@ bool Dispatch(Connection& x, XEvent& e) {
       }
       return false;
     case Expose:
-      w->Invalidate({e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
+      w->InvalidateDevice({e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
                      e.xexpose.y + e.xexpose.height});
       return false;
     case ConfigureNotify:
@@ -123,7 +123,8 @@ bool Dispatch(Connection& x, XEvent& e) {
       input.lastPressX = e.xbutton.x;
       input.lastPressY = e.xbutton.y;
       input.pressedWindow = w->Xid();
-      w->Form().DispatchMouseDown(e.xbutton.x, e.xbutton.y, doubleClick);
+      w->Form().DispatchMouseDown(w->Scale().ToLogical(e.xbutton.x),
+                                  w->Scale().ToLogical(e.xbutton.y), doubleClick);
       return true;
     }
     case ButtonRelease:
@@ -131,7 +132,8 @@ bool Dispatch(Connection& x, XEvent& e) {
       // disabled in between: the form then lets go of a pressed button without clicking it.
       if (e.xbutton.button != Button1 || input.pressedWindow != w->Xid()) return false;
       input.pressedWindow = 0;
-      w->Form().DispatchMouseUp(e.xbutton.x, e.xbutton.y);
+      w->Form().DispatchMouseUp(w->Scale().ToLogical(e.xbutton.x),
+                                w->Scale().ToLogical(e.xbutton.y));
       return true;
     case KeyPress: {
       if (!TakesInput(*w)) return false;
@@ -164,10 +166,11 @@ bool Dispatch(Connection& x, XEvent& e) {
 FormWindow::FormWindow(TForm& form, std::shared_ptr<Connection> x, bool messageBox)
     : form_(form), x_(std::move(x)), messageBox_(messageBox) {
   Display* dpy = x_->Dpy();
-  left_ = form.Left();
-  top_ = form.Top();
-  width_ = std::max(1, form.ClientWidth());
-  height_ = std::max(1, form.ClientHeight());
+  const DeviceScale scale = x_->Scale();
+  left_ = scale.ToDevice(form.Left());
+  top_ = scale.ToDevice(form.Top());
+  width_ = std::max(1, scale.ToDevice(form.ClientWidth()));
+  height_ = std::max(1, scale.ToDevice(form.ClientHeight()));
 
   XSetWindowAttributes attributes{};
   attributes.colormap = x_->Colors();
@@ -214,7 +217,7 @@ FormWindow::FormWindow(TForm& form, std::shared_ptr<Connection> x, bool messageB
 
   SetDecorations();
   SetIcon();
-  SetBounds(left_, top_, width_, height_);
+  SetBounds(form.Left(), form.Top(), form.ClientWidth(), form.ClientHeight());
   XDefineCursor(dpy, xid_, x_->CursorFor(x_->CurrentCursor()));
   x_->Register(this);
   if (messageBox_) Input().messageBoxes.push_back(this);
@@ -282,10 +285,13 @@ void FormWindow::FreeBuffer() {
   buffer_ = 0;
 }
 
-void FormWindow::SetBounds(int left, int top, int width, int height) {
+void FormWindow::SetBounds(int logicalLeft, int logicalTop, int logicalWidth, int logicalHeight) {
   Display* dpy = x_->Dpy();
-  width = std::max(1, width);
-  height = std::max(1, height);
+  const DeviceScale scale = x_->Scale();
+  const int left = scale.ToDevice(logicalLeft);
+  const int top = scale.ToDevice(logicalTop);
+  const int width = std::max(1, scale.ToDevice(logicalWidth));
+  const int height = std::max(1, scale.ToDevice(logicalHeight));
   const bool resized = !buffer_ || width != width_ || height != height_;
   left_ = left;
   top_ = top;
@@ -305,7 +311,7 @@ void FormWindow::SetBounds(int left, int top, int width, int height) {
   if (resized) {
     FreeBuffer();
     MakeBuffer();
-    Invalidate({0, 0, width_, height_});
+    InvalidateDevice({0, 0, width_, height_});
   }
 }
 
@@ -337,7 +343,7 @@ void FormWindow::Show() {
   // Some window managers place a newly mapped window themselves.
   XMoveWindow(dpy, xid_, left_, top_);
   shown_ = true;
-  Invalidate({0, 0, width_, height_});
+  InvalidateDevice({0, 0, width_, height_});
 }
 
 // The keyboard focus goes back to the window of ours that had it before this one was shown,
@@ -355,7 +361,9 @@ void FormWindow::Hide() {
   }
 }
 
-void FormWindow::Invalidate(const TRect& r) {
+void FormWindow::Invalidate(const TRect& r) { InvalidateDevice(x_->Scale().ToDevice(r)); }
+
+void FormWindow::InvalidateDevice(const TRect& r) {
   if (r.Width() <= 0 || r.Height() <= 0) return;
   if (damage_.Width() <= 0 || damage_.Height() <= 0) {
     damage_ = r;
@@ -377,7 +385,8 @@ void FormWindow::Configured(const XConfigureEvent& e) {
   if (left == left_ && top == top_) return;
   left_ = left;
   top_ = top;
-  form_.MovedTo(left, top);
+  const DeviceScale scale = x_->Scale();
+  form_.MovedTo(scale.ToLogical(left), scale.ToLogical(top));
 }
 
 void FormWindow::BringToFront() {
@@ -394,8 +403,9 @@ void FormWindow::PaintDamage() {
   const TRect area = damage_.Intersect({0, 0, width_, height_});
   damage_ = {};
   if (area.Empty()) return;
-  BufferCanvas canvas(*x_, buffer_, draw_, gc_.get(), area);
-  form_.Paint(canvas, area);
+  const DeviceScale scale = x_->Scale();
+  BufferCanvas canvas(*x_, buffer_, draw_, gc_.get(), area, scale);
+  form_.Paint(canvas, scale.CoverOf(area));
   XCopyArea(x_->Dpy(), buffer_, xid_, gc_.get(), area.Left, area.Top, static_cast<unsigned>(area.Width()),
             static_cast<unsigned>(area.Height()), area.Left, area.Top);
 }

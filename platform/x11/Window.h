@@ -38,6 +38,9 @@ class FormWindow : public NativeWindow {
   void PaintDamage();
   // The window was moved or resized by anyone: the form learns where it is now.
   void Configured(const XConfigureEvent& e);
+  // Damage in device pixels (an exposure).
+  void InvalidateDevice(const TRect& r);
+  DeviceScale Scale() const { return x_->Scale(); }
 
  private:
   void MakeBuffer();
@@ -52,7 +55,7 @@ class FormWindow : public NativeWindow {
   UniqueGc gc_;
   Pixmap buffer_ = 0;
   XftDraw* draw_ = nullptr;
-  int left_ = 0, top_ = 0, width_ = 1, height_ = 1;
+  int left_ = 0, top_ = 0, width_ = 1, height_ = 1;  // device pixels
   TRect damage_;
   ::Window focusBefore_ = 0;
   bool shown_ = false;
