@@ -5,9 +5,10 @@
 namespace platform {
 
 bool CaptureWindow(vcl::TForm& form, int& width, int& height, std::vector<unsigned char>& rgb) {
-  width = form.ClientWidth();
-  height = form.ClientHeight();
-  if (width <= 0 || height <= 0) return false;
+  if (form.ClientWidth() <= 0 || form.ClientHeight() <= 0) return false;
+  const vcl::DeviceScale scale = win32::ScaleOf(nullptr);
+  width = scale.ToDevice(form.ClientWidth());
+  height = scale.ToDevice(form.ClientHeight());
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = width;
@@ -24,8 +25,8 @@ bool CaptureWindow(vcl::TForm& form, int& width, int& height, std::vector<unsign
   {
     win32::SelectedObject selected(dc.get(), bitmap.get());
     const vcl::TRect all{0, 0, width, height};
-    win32::GdiCanvas canvas(dc.get(), all);
-    form.Paint(canvas, all);
+    win32::GdiCanvas canvas(dc.get(), all, scale);
+    form.Paint(canvas, scale.CoverOf(all));
     ::GdiFlush();
   }
   // DIB rows are padded to whole 32-bit words and hold blue, green, red.

@@ -5,6 +5,8 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/framework/TextLayout.h"
+
 namespace win32 {
 namespace {
 
@@ -86,12 +88,65 @@ void GdiCanvas::FillDevice(const vcl::TRect& r, vcl::TColor color) {
   ::FillRect(dc_, &rc, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
 }
 
-// Only the part inside the clip and the repainted area is converted and copied; the picture
-// may change between paints, so nothing of it is kept.
-void GdiCanvas::DrawPicture(const vcl::TPicture& picture, int x, int y, const vcl::TRect& clip) {
-  if (picture.Empty()) return;
-  const vcl::TRect placed{x, y, x + picture.Width(), y + picture.Height()};
-  vcl::TRect target = placed.Intersect(clip).Intersect(area_);
+vcl::DeviceScale ScaleOf(HWND window) {
+  if (const double chosen = vcl::Screen.ScaleFactor(); chosen > 0) return {chosen};
+  using DpiForWindow = UINT(WINAPI*)(HWND);
+  static const auto dpiForWindow = reinterpret_cast<DpiForWindow>(reinterpret_cast<void (*)()>(
+      ::GetProcAddress(::GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+  if (window && dpiForWindow) {
+    if (const UINT dpi = dpiForWindow(window); dpi != 0) return vcl::DeviceScale::FromDpi(dpi);
+  }
+  WindowDc screen(nullptr);
+  return vcl::DeviceScale::FromDpi(screen.get() ? ::GetDeviceCaps(screen.get(), LOGPIXELSX) : 96);
+}
+
+namespace {
+
+// The last picture drawn at a size other than its own, resampled once for the paints that
+// follow (a hover repaints parts of the same background many times).
+struct Resampled {
+  const vcl::TPicture* picture = nullptr;
+  int width = 0, height = 0;
+  std::uint64_t hash = 0;
+  vcl::TPicture scaled;
+};
+
+std::uint64_t Hash(const std::vector<std::uint8_t>& bytes) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (std::uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+const vcl::TPicture& AtSize(const vcl::TPicture& picture, int width, int height) {
+  if (width == picture.Width() && height == picture.Height()) return picture;
+  static std::map<const vcl::TPicture*, Resampled> cache;
+  Resampled& r = cache[&picture];
+  const std::uint64_t hash = Hash(picture.Pixels());
+  if (r.picture != &picture || r.width != width || r.height != height || r.hash != hash) {
+    r.picture = &picture;
+    r.width = width;
+    r.height = height;
+    r.hash = hash;
+    r.scaled.Assign(width, height,
+                    vcl::ResampleRgb(picture.Pixels().data(), picture.Width(), picture.Height(),
+                                     width, height));
+  }
+  return r.scaled;
+}
+
+}  // namespace
+
+// Only the part inside the clip and the repainted area is converted and copied.
+void GdiCanvas::DrawPicture(const vcl::TPicture& logical, int lx, int ly,
+                            const vcl::TRect& logicalClip) {
+  if (logical.Empty()) return;
+  const vcl::DeviceScale& scale = Scale();
+  const vcl::TRect placed =
+      scale.ToDevice(vcl::TRect{lx, ly, lx + logical.Width(), ly + logical.Height()});
+  if (placed.Empty()) return;
+  const vcl::TPicture& picture = AtSize(logical, placed.Width(), placed.Height());
+  const int x = placed.Left, y = placed.Top;
+  vcl::TRect target = placed.Intersect(scale.ToDevice(logicalClip)).Intersect(area_);
   if (target.Empty()) return;
   vcl::TRect part{target.Left - x, target.Top - y, target.Right - x, target.Bottom - y};
   BITMAPINFO info;
@@ -102,6 +157,10 @@ void GdiCanvas::DrawPicture(const vcl::TPicture& picture, int x, int y, const vc
 
 void GdiCanvas::WriteText(const std::string& text, const vcl::TFont& font, const vcl::TRect& r,
                          const vcl::TextFlags& flags) {
+  if (!Scale().Unscaled()) {
+    WriteScaled(text, font, r, flags);
+    return;
+  }
   if (text.empty() || r.Intersect(area_).Empty()) return;
   SelectedObject selected(dc_, FontFor(font));
   ::SetTextColor(dc_, ColorRef(font.Color));
@@ -116,6 +175,72 @@ void GdiCanvas::WriteText(const std::string& text, const vcl::TFont& font, const
     if (spare > 0) rc.top += spare / 2;
   }
   ::DrawTextA(dc_, text.data(), length, &rc, format);
+}
+
+// Lines break by the widths of the logical font, so a text wraps where it wraps unscaled; each
+// line is drawn in the font made at the device's size.
+void GdiCanvas::WriteScaled(const std::string& text, const vcl::TFont& font,
+                            const vcl::TRect& logical, const vcl::TextFlags& flags) {
+  const vcl::DeviceScale& scale = Scale();
+  const vcl::TRect r = scale.ToDevice(logical);
+  const vcl::TRect clip = r.Intersect(area_);
+  if (text.empty() || clip.Empty()) return;
+  const auto widthIn = [](HDC dc) {
+    return [dc](std::string_view s) {
+      SIZE size{};
+      if (!s.empty()) ::GetTextExtentPoint32A(dc, s.data(), static_cast<int>(s.size()), &size);
+      return static_cast<int>(size.cx);
+    };
+  };
+  HDC measure = MeasureDc();
+  int logicalLineHeight = font.Size + 3;
+  int logicalAscent = font.Size;
+  std::vector<vcl::text::Line> lines;
+  {
+    SelectedObject selected(measure, FontFor(font));
+    TEXTMETRICA tm{};
+    if (::GetTextMetricsA(measure, &tm)) {
+      logicalLineHeight = tm.tmHeight;
+      logicalAscent = tm.tmAscent;
+    }
+    lines = vcl::text::Layout(text, logical.Width(), flags, widthIn(measure));
+  }
+  vcl::TFont deviceFont = font;
+  deviceFont.Size = scale.FontSize(font.Size);
+  SelectedObject selected(dc_, FontFor(deviceFont));
+  ::SetTextColor(dc_, ColorRef(font.Color));
+  ::SetBkMode(dc_, TRANSPARENT);
+  // On the scaled baseline: the device font's cell may be a pixel taller than the scaled
+  // cell, and its descenders must not fall below the line.
+  ::SetTextAlign(dc_, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
+  const auto widthOf = widthIn(dc_);
+  const int count = static_cast<int>(lines.size());
+  int top = logical.Top;
+  if (flags.Layout == vcl::TTextLayout::tlCenter) {
+    const int spare = logical.Height() - count * logicalLineHeight;
+    if (spare > 0) top += spare / 2;
+  }
+  const int saved = ::SaveDC(dc_);
+  ::IntersectClipRect(dc_, clip.Left, clip.Top, clip.Right, clip.Bottom);
+  const int thickness = scale.Line();
+  for (int i = 0; i < count; ++i) {
+    const vcl::text::Line& line = lines[static_cast<std::size_t>(i)];
+    const int y = scale.ToDevice(top + i * logicalLineHeight + logicalAscent);
+    const int width = widthOf(line.Text);
+    int left = r.Left;
+    if (flags.Alignment == vcl::TAlignment::taRightJustify) left = r.Right - width;
+    if (flags.Alignment == vcl::TAlignment::taCenter) left = r.Left + (r.Width() - width) / 2;
+    ::TextOutA(dc_, left, y, line.Text.data(), static_cast<int>(line.Text.size()));
+    if (line.Underline >= 0 && !font.Underline) {
+      const std::string_view s(line.Text);
+      const int from = widthOf(s.substr(0, static_cast<std::size_t>(line.Underline)));
+      const int w = widthOf(s.substr(static_cast<std::size_t>(line.Underline), 1));
+      RECT under{left + from, y + thickness, left + from + w, y + 2 * thickness};
+      ::SetDCBrushColor(dc_, ColorRef(font.Color));
+      ::FillRect(dc_, &under, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
+    }
+  }
+  ::RestoreDC(dc_, saved);
 }
 
 UniqueIcon IconFrom(const vcl::TPicture& picture) {

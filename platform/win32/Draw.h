@@ -13,10 +13,18 @@ COLORREF ColorRef(vcl::TColor color);
 // The font for a framework font, made on first use and kept for the rest of the run.
 HFONT FontFor(const vcl::TFont& font);
 
-// Draws on `dc` in the form's client coordinates; `area` is the part being repainted.
+// The scale of a window: its monitor's resolution where the system tells it per window
+// (Windows 10 1607 and later, looked up at run time so the program still loads on older
+// systems), else the screen's; the program's own choice (Screen.SetScaleFactor) before both.
+// With no window, the screen's.
+vcl::DeviceScale ScaleOf(HWND window);
+
+// Draws on `dc` in the form's logical client coordinates; `area` is the part being repainted,
+// in device pixels.
 class GdiCanvas : public vcl::Canvas {
  public:
-  GdiCanvas(HDC dc, const vcl::TRect& area) : dc_(dc), area_(area) {}
+  GdiCanvas(HDC dc, const vcl::TRect& area, vcl::DeviceScale scale = {})
+      : vcl::Canvas(scale), dc_(dc), area_(area) {}
   void DrawPicture(const vcl::TPicture& picture, int x, int y, const vcl::TRect& clip) override;
   void WriteText(const std::string& text, const vcl::TFont& font, const vcl::TRect& r,
                 const vcl::TextFlags& flags) override;
@@ -25,6 +33,9 @@ class GdiCanvas : public vcl::Canvas {
   void FillDevice(const vcl::TRect& r, vcl::TColor color) override;
 
  private:
+  void WriteScaled(const std::string& text, const vcl::TFont& font, const vcl::TRect& r,
+                   const vcl::TextFlags& flags);
+
   HDC dc_;
   vcl::TRect area_;
 };

@@ -16,6 +16,17 @@ constexpr char kFormClass[] = "cdstartForm";
 constexpr char kHelperClass[] = "cdstartTimers";
 constexpr UINT_PTR kForeignLoopTimer = 1;
 
+// The scale the screen's logical coordinates (the pointer, the screen's size) are given in:
+// the main window's, so that its rules see the pointer and the window in the same units.
+vcl::DeviceScale& ScreenScale() {
+  static vcl::DeviceScale scale = ScaleOf(nullptr);
+  return scale;
+}
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
 vcl::TCursor& AppCursor() {
   static vcl::TCursor cursor = vcl::TCursor::crDefault;
   return cursor;
@@ -110,7 +121,8 @@ class FormWindow : public vcl::NativeWindow {
   void SetCaption(const std::string& caption) override { ::SetWindowTextA(hwnd_.get(), caption.c_str()); }
   void Show() override { ::ShowWindow(hwnd_.get(), SW_SHOW); }
   void Hide() override { ::ShowWindow(hwnd_.get(), SW_HIDE); }
-  void Invalidate(const vcl::TRect& r) override {
+  void Invalidate(const vcl::TRect& logical) override {
+    const vcl::TRect r = scale_.ToDevice(logical);
     RECT rc{r.Left, r.Top, r.Right, r.Bottom};
     ::InvalidateRect(hwnd_.get(), &rc, FALSE);
   }
@@ -123,8 +135,11 @@ class FormWindow : public vcl::NativeWindow {
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   void PaintNow();
+  void Place(int left, int top, int width, int height);
+  void TakeScale(vcl::DeviceScale scale);
 
   vcl::TForm& form_;
+  vcl::DeviceScale scale_;
   DWORD style_ = 0;
   DWORD exStyle_ = 0;
   UniqueIcon icon_;
@@ -177,13 +192,25 @@ FormWindow::FormWindow(vcl::TForm& form) : form_(form) {
   vcl::TForm* main = vcl::Application.MainForm();
   if (main && main != &form && main->Native())
     owner = static_cast<FormWindow*>(main->Native())->Handle();
-  RECT rc{0, 0, form.ClientWidth(), form.ClientHeight()};
+  scale_ = ScaleOf(nullptr);
+  RECT rc{0, 0, scale_.ToDevice(form.ClientWidth()), scale_.ToDevice(form.ClientHeight())};
   ::AdjustWindowRectEx(&rc, style_, FALSE, exStyle_);
-  HWND hwnd = ::CreateWindowExA(exStyle_, kFormClass, form.Caption().c_str(), style_, form.Left(),
-                                form.Top(), rc.right - rc.left, rc.bottom - rc.top, owner, nullptr,
-                                instance, this);
+  HWND hwnd = ::CreateWindowExA(exStyle_, kFormClass, form.Caption().c_str(), style_,
+                                scale_.ToDevice(form.Left()), scale_.ToDevice(form.Top()),
+                                rc.right - rc.left, rc.bottom - rc.top, owner, nullptr, instance,
+                                this);
   if (!hwnd) CannotCreateWindow(form, ::GetLastError());
   hwnd_.reset(hwnd);
+  // The monitor the window came up on may have a resolution of its own.
+  if (hwnd) {
+    const vcl::DeviceScale own = ScaleOf(hwnd);
+    if (own.Factor != scale_.Factor) {
+      TakeScale(own);
+      SetBounds(form.Left(), form.Top(), form.ClientWidth(), form.ClientHeight());
+    } else {
+      TakeScale(own);
+    }
+  }
   icon_ = IconFrom(form.Icon());
   if (icon_) {
     ::SendMessageA(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
@@ -191,8 +218,18 @@ FormWindow::FormWindow(vcl::TForm& form) : form_(form) {
   }
 }
 
+void FormWindow::TakeScale(vcl::DeviceScale scale) {
+  scale_ = scale;
+  if (&form_ == vcl::Application.MainForm() || !vcl::Application.MainForm()) ScreenScale() = scale;
+}
+
 // The framework's sizes are client sizes; the frame of a dialog is added around them.
 void FormWindow::SetBounds(int left, int top, int width, int height) {
+  Place(scale_.ToDevice(left), scale_.ToDevice(top), scale_.ToDevice(width),
+        scale_.ToDevice(height));
+}
+
+void FormWindow::Place(int left, int top, int width, int height) {
   RECT rc{0, 0, width, height};
   ::AdjustWindowRectEx(&rc, style_, FALSE, exStyle_);
   ::SetWindowPos(hwnd_.get(), nullptr, left, top, rc.right - rc.left, rc.bottom - rc.top,
@@ -250,8 +287,8 @@ int KeyOf(WPARAM virtualKey) {
 
 // hwnd is the window's handle also while CreateWindowExA has not yet returned it.
 LRESULT FormWindow::OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  const int x = static_cast<short>(LOWORD(lp));
-  const int y = static_cast<short>(HIWORD(lp));
+  const int x = scale_.ToLogical(static_cast<short>(LOWORD(lp)));
+  const int y = scale_.ToLogical(static_cast<short>(HIWORD(lp)));
   switch (msg) {
     case WM_PAINT:
       PaintNow();
@@ -300,8 +337,18 @@ LRESULT FormWindow::OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       // Moved by anyone: the user, the program itself, or Windows when a display goes away.
       // The default handling then sends WM_MOVE and WM_SIZE.
       const auto* pos = reinterpret_cast<const WINDOWPOS*>(lp);
-      if (!(pos->flags & SWP_NOMOVE)) form_.MovedTo(pos->x, pos->y);
+      if (!(pos->flags & SWP_NOMOVE)) form_.MovedTo(scale_.ToLogical(pos->x), scale_.ToLogical(pos->y));
       break;
+    }
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another resolution: the system's suggested place and the
+      // window's layout at the new scale, all of it drawn again.
+      TakeScale(vcl::DeviceScale::FromDpi(LOWORD(wp)));
+      const auto* suggested = reinterpret_cast<const RECT*>(lp);
+      Place(suggested->left, suggested->top, scale_.ToDevice(form_.ClientWidth()),
+            scale_.ToDevice(form_.ClientHeight()));
+      ::InvalidateRect(hwnd, nullptr, FALSE);
+      return 0;
     }
     case WM_ENTERSIZEMOVE:
     case WM_ENTERMENULOOP:
@@ -329,8 +376,8 @@ void FormWindow::PaintNow() {
     if (memory && bitmap) {
       SelectedObject selected(memory.get(), bitmap.get());
       ::SetViewportOrgEx(memory.get(), -area.Left, -area.Top, nullptr);
-      GdiCanvas canvas(memory.get(), area);
-      form_.Paint(canvas, area);
+      GdiCanvas canvas(memory.get(), area, scale_);
+      form_.Paint(canvas, scale_.CoverOf(area));
       ::BitBlt(dc, area.Left, area.Top, area.Width(), area.Height(), memory.get(), area.Left,
                area.Top, SRCCOPY);
     }
@@ -416,12 +463,14 @@ void ApplyCursor(TCursor cursor) {
 TPoint CursorPos() {
   POINT p{};
   ::GetCursorPos(&p);
-  return {p.x, p.y};
+  return win32::ScreenScale().ToLogical(TPoint{p.x, p.y});
 }
 
 // The primary monitor has its top left corner at the origin of the screen's coordinates.
 TRect PrimaryMonitor() {
-  return {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+  const DeviceScale& scale = win32::ScreenScale();
+  return {0, 0, scale.ToLogical(::GetSystemMetrics(SM_CXSCREEN)),
+          scale.ToLogical(::GetSystemMetrics(SM_CYSCREEN))};
 }
 
 int ScreenBitsPerPixel() {

@@ -77,8 +77,9 @@ def build_recorder(folder, compiler):
     return recorder
 
 
-class WineMenuBase:
-    """The scenarios, run by one subclass per target (the compiler and the program differ)."""
+class WineFixture:
+    """The program, the recorder, the X server and the Wine prefix of a target, and the
+    screen's helpers."""
 
     TARGET = None
     COMPILER = None
@@ -99,8 +100,16 @@ class WineMenuBase:
         cls.probe = os.path.join(cls.work, "accessibility_probe.exe")
         subprocess.run([cls.COMPILER, "-O1", "-static", os.path.join(HERE, "accessibility_probe.c"), "-o", cls.probe,
                         "-loleacc", "-loleaut32", "-lole32", "-luuid"], check=True, timeout=120)
-        cls.x = harness.XServer(SCREEN_W, SCREEN_H)
+        cls.x = cls.make_server()
         cls.addClassCleanup(cls.x.stop)
+        cls.prepare_prefix()
+
+    @classmethod
+    def make_server(cls):
+        return harness.XServer(SCREEN_W, SCREEN_H)
+
+    @classmethod
+    def prepare_prefix(cls):
         # A prefix of the tests' own: its server and desktop belong to this X server, and the
         # server is ended with the tests, whatever a test left running.
         prefix = f"wineprefix-e2e-{cls.TARGET}" + (f"-{cls.WINDOWS}" if cls.WINDOWS else "")
@@ -193,6 +202,10 @@ class WineMenuBase:
         self.hover_until_raised(origin, (540, 292), (502, 284, 80, 20), "the close frame")
         self.click(origin, (540, 292))
         self.assertEqual(prog.wait_exit(timeout=20), 0)
+
+
+class WineMenuBase(WineFixture):
+    """The scenarios, run by one subclass per target (the compiler and the program differ)."""
 
     # --- scenarios -----------------------------------------------------------------------------
     def test_hover_launch_refusal_and_close(self):

@@ -1,0 +1,130 @@
+"""start.exe (32-bit) under Wine on screens of 144 and 192 dots per inch: the main window at
+1.5 and 2 times its designed size, its frames raised and its entries started at the scaled
+places. Each resolution has a Wine prefix of its own (LogPixels in its registry, a virtual
+desktop of the test screen's size), made on the first run and kept under ~/.cache/cdstart."""
+
+import math
+import os
+import subprocess
+import unittest
+
+import harness
+import wine_menu_test
+from wine_menu_test import WINE_RUN, HIGHLIGHT, SHADOW
+
+SCREEN_W, SCREEN_H = 1600, 1200
+CACHE = os.path.join(os.path.expanduser("~"), ".cache", "cdstart")
+
+
+def to_device(v, scale):
+    return math.floor(v * scale + 0.5)
+
+
+def to_logical(d, scale):
+    v = math.floor(d / scale)
+    while to_device(v + 1, scale) <= d:
+        v += 1
+    while to_device(v, scale) > d:
+        v -= 1
+    return v
+
+
+class WineScalingBase(wine_menu_test.WineFixture):
+    TARGET = "win32"
+    COMPILER = "i686-w64-mingw32-gcc"
+    DPI = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.scale = cls.DPI / 96
+        cls.prefix = os.path.join(CACHE, f"wineprefix-win32-dpi{cls.DPI}-{SCREEN_W}x{SCREEN_H}")
+        super().setUpClass()
+
+    @classmethod
+    def make_server(cls):
+        return harness.XServer(SCREEN_W, SCREEN_H)
+
+    @classmethod
+    def prepare_prefix(cls):
+        cls.env = {"CDSTART_WINEPREFIX": cls.prefix}
+        cls.addClassCleanup(cls.end_wine)
+        env = dict(cls.x.env, **cls.env)
+        ready = os.path.join(cls.prefix, ".cdstart-dpi")
+        if not os.path.exists(ready):
+            # A fresh prefix (scripts/wine-run makes it), then the resolution and the desktop.
+            subprocess.run([WINE_RUN, cls.recorder], env=env, timeout=300, check=False,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            wine_env = dict(env, WINEPREFIX=cls.prefix, WINEARCH="win32", WINEDEBUG="-all")
+            for key, name, kind, value in [
+                    (r"HKCU\Control Panel\Desktop", "LogPixels", "REG_DWORD", str(cls.DPI)),
+                    (r"HKCU\Software\Wine\Explorer\Desktops", "Default", "REG_SZ",
+                     f"{SCREEN_W}x{SCREEN_H}")]:
+                subprocess.run(["wine", "reg", "add", key, "/v", name, "/t", kind, "/d", value, "/f"],
+                               env=wine_env, timeout=120, check=True,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            subprocess.run(["wineserver", "-k"], env=wine_env, timeout=60, check=False)
+            open(ready, "w").close()
+        subprocess.run([WINE_RUN, cls.recorder], env=env, timeout=300, check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def origin(self):
+        """Where the centred main window lies on the screen, in device pixels."""
+        s = self.scale
+        left = (to_logical(SCREEN_W, s) - 584) // 2
+        top = (to_logical(SCREEN_H, s) - 422) // 2
+        return to_device(left, s), to_device(top, s)
+
+    def at(self, v):
+        return to_device(v, self.scale)
+
+    def raised_frame(self, origin, frame):
+        """A raised frame at its scaled place: its top rows highlight, its bottom rows shadow,
+        as many of each as the scale rounds to."""
+        left, top, width, height = (self.at(v) for v in frame)
+        line = max(1, round(self.scale))
+        rows = self.x.pixels(origin[0] + left + 2 * line, origin[1] + top, 10, height)
+        return (all(p == HIGHLIGHT for r in range(line) for p in rows[r])
+                and all(p == SHADOW for r in range(line) for p in rows[height - 1 - r]))
+
+    def test_scaled_window_hover_and_click(self):
+        cd = self.new_cd()
+        prog = self.start(cd)
+        origin = self.origin()
+        size = (self.at(584), self.at(422))
+        point = lambda x, y: (origin[0] + self.at(x), origin[1] + self.at(y))
+        # Entry 1 (count "3": rows 91 to 134) raises its 45-row frame at 26, 90.
+        self.x.move(*point(150, 110))
+        # The first run in a fresh prefix takes longer.
+        harness.wait_for(lambda: self.raised_frame(origin, (26, 90, 245, 45)), timeout=60,
+                         what="entry 1's frame")
+        if os.environ.get("CDSTART_SCREENSHOT"):
+            self.x.screenshot(os.environ["CDSTART_SCREENSHOT"])
+        # The window's edges: the desktop shows just outside them, the window just inside.
+        desktop = self.x.pixel(origin[0] + size[0], origin[1] + size[1])
+        self.assertNotEqual(self.x.pixel(origin[0] + size[0] - 1, origin[1] + size[1] - 1), desktop)
+        self.assertEqual(self.x.pixel(origin[0] - 1, origin[1] - 1), desktop)
+        self.assertEqual(self.x.pixel(origin[0] + size[0], origin[1]), desktop)
+        self.assertEqual(self.x.pixel(origin[0], origin[1] + size[1]), desktop)
+        self.x.click(*point(150, 110))
+        launches = harness.wait_for(lambda: self.launches(cd), timeout=20, what="the recorder to run")
+        self.assertEqual(len(launches), 1)
+        self.assertTrue(launches[0].endswith("\\Tools|eins|zwei drei"), launches[0])
+        # The close zone at its scaled place ends the program.
+        self.x.move(*point(540, 292))
+        harness.wait_for(lambda: self.raised_frame(origin, (502, 284, 80, 20)), timeout=20,
+                         what="the close frame")
+        self.x.click(*point(540, 292))
+        self.assertEqual(prog.wait_exit(timeout=20), 0)
+
+
+class Wine144Test(WineScalingBase, unittest.TestCase):
+    DPI = 144
+
+
+class Wine192Test(WineScalingBase, unittest.TestCase):
+    DPI = 192
+
+
+
+if __name__ == "__main__":
+    unittest.main()
