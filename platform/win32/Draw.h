@@ -25,7 +25,8 @@ class GdiCanvas : public vcl::Canvas {
  public:
   GdiCanvas(HDC dc, const vcl::TRect& area, vcl::DeviceScale scale = {})
       : vcl::Canvas(scale), dc_(dc), area_(area) {}
-  void DrawPicture(const vcl::TPicture& picture, int x, int y, const vcl::TRect& clip) override;
+  void DrawPicture(const vcl::TPicture& logical, int lx, int ly,
+                   const vcl::TRect& logicalClip) override;
   void WriteText(const std::string& text, const vcl::TFont& font, const vcl::TRect& r,
                 const vcl::TextFlags& flags) override;
 

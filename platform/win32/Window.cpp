@@ -337,7 +337,9 @@ LRESULT FormWindow::OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       // Moved by anyone: the user, the program itself, or Windows when a display goes away.
       // The default handling then sends WM_MOVE and WM_SIZE.
       const auto* pos = reinterpret_cast<const WINDOWPOS*>(lp);
-      if (!(pos->flags & SWP_NOMOVE)) form_.MovedTo(scale_.ToLogical(pos->x), scale_.ToLogical(pos->y));
+      if (!(pos->flags & SWP_NOMOVE)) {
+        form_.MovedTo(scale_.ToLogical(pos->x), scale_.ToLogical(pos->y));
+      }
       break;
     }
     case WM_DPICHANGED: {

@@ -20,7 +20,7 @@ class BufferCanvas : public Canvas {
       : Canvas(scale), x_(x), target_(target), draw_(draw), gc_(gc), area_(area) {}
 
   void DrawPicture(const TPicture& picture, int x, int y, const TRect& clip) override;
-  void WriteText(const std::string& text, const TFont& font, const TRect& r,
+  void WriteText(const std::string& text, const TFont& font, const TRect& logical,
                 const TextFlags& flags) override;
 
  protected:
