@@ -130,6 +130,15 @@ class PreviewTest(unittest.TestCase):
                          r'message box on the way: "Datei .*xtra\.jpg kann nicht ge\u00f6ffnet '
                          r'werden\. Datei oder Verzeichnis nicht gefunden"')
 
+    def test_scaled(self):
+        """At a factor the picture is the window at that many times its size; without one, at
+        its own."""
+        for scale, size in (("2", (1168, 844)), ("1.5", (876, 633))):
+            width, height, pixels = self.preview("--scale", scale, "--hover", "1")
+            self.assertEqual((width, height), size, scale)
+        plain = self.preview("--hover", "1")
+        self.assertEqual(plain[:2], MAIN)
+
     def test_refusals(self):
         for ext in ("bmp", "gif", "png.txt"):
             out = os.path.join(self.dir, "refused." + ext)
@@ -138,7 +147,8 @@ class PreviewTest(unittest.TestCase):
             self.assertEqual(result.returncode, 2, ext)
             self.assertIn(b"PNG (.png) or JPEG (.jpg)", result.stderr)
             self.assertFalse(os.path.exists(out), ext)
-        for args, code in ((["--hover", "7"], 2), (["--hover", "5"], 1), (["--bogus"], 2)):
+        for args, code in ((["--hover", "7"], 2), (["--hover", "5"], 1), (["--bogus"], 2),
+                           (["--scale", "0.5"], 2), (["--scale", "2x"], 2), (["--scale", "nan"], 2)):
             out = os.path.join(self.dir, "refused.png")
             result = subprocess.run([harness.tool("cdstart"), "preview", self.cd, "--out", out, *args],
                                     env=self.x.env, capture_output=True, timeout=60)
