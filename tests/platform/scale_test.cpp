@@ -97,7 +97,7 @@ TEST(DeviceScale, PicturesResampleSmoothly) {
   // Shrinking averages what a pixel covers; a plain colour stays exactly that colour.
   const std::vector<std::uint8_t> narrow = ResampleRgb(pair.data(), 2, 1, 1, 1);
   EXPECT_EQ(narrow, std::vector<std::uint8_t>(3, 128));
-  const std::vector<std::uint8_t> plain(std::size_t{5 * 3 * 3}, 77);
+  const std::vector<std::uint8_t> plain(std::size_t{45}, 77);  // 5 x 3 pixels
   for (auto [w, h] : {std::pair{7, 4}, {8, 6}, {3, 2}, {10, 6}}) {
     EXPECT_EQ(ResampleRgb(plain.data(), 5, 3, w, h),
               std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 3, 77)) << w << "x" << h;
