@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/Draw.h"
+
 namespace win32 {
 namespace {
 
@@ -227,7 +229,8 @@ class FormAccessible final : public IAccessible {
     if (index < 0) {
       ::GetClientRect(hwnd_, &r);
     } else {
-      const vcl::TRect b = form_->AccessibleItems()[index].Bounds;
+      // The items are in the form's logical pixels; the reader is told device pixels.
+      const vcl::TRect b = ScaleOf(hwnd_).ToDevice(form_->AccessibleItems()[index].Bounds);
       r = {b.Left, b.Top, b.Right, b.Bottom};
     }
     POINT origin{r.left, r.top};
@@ -267,9 +270,10 @@ class FormAccessible final : public IAccessible {
     if (!::PtInRect(&client, p)) return S_FALSE;
     hit->vt = VT_I4;
     hit->lVal = CHILDID_SELF;
+    const vcl::TPoint at = ScaleOf(hwnd_).ToLogical(vcl::TPoint{p.x, p.y});
     const std::vector<vcl::TAccessibleItem> items = form_->AccessibleItems();
     for (std::size_t i = 0; i < items.size(); ++i) {
-      if (items[i].Bounds.Contains(p.x, p.y)) {
+      if (items[i].Bounds.Contains(at.x, at.y)) {
         hit->lVal = static_cast<LONG>(i + 1);
         break;
       }
