@@ -44,6 +44,16 @@ bool TakesInput(const FormWindow& w) {
   return w.Enabled() && (boxes.empty() || boxes.back() == &w);
 }
 
+// The window that takes the keyboard now: the newest message box, else the active form.
+FormWindow* KeyboardWindow() {
+  const auto& boxes = Input().messageBoxes;
+  if (!boxes.empty()) return boxes.back();
+  TForm* active = Application.ActiveForm();
+  if (!active || !active->Visible() || !active->Native()) return nullptr;
+  auto* w = static_cast<FormWindow*>(active->Native());
+  return TakesInput(*w) ? w : nullptr;
+}
+
 // Motif window manager hints: which frame decorations and window functions a window has.
 constexpr long kMwmHintsFunctions = 1, kMwmHintsDecorations = 2;
 constexpr long kMwmFuncMove = 4, kMwmFuncClose = 32;
@@ -136,13 +146,19 @@ bool Dispatch(Connection& x, XEvent& e) {
                                 w->Scale().ToLogical(e.xbutton.y));
       return true;
     case KeyPress: {
-      if (!TakesInput(*w)) return false;
+      FormWindow* target = w;
+      if (!TakesInput(*w)) {
+        // Keys typed while a modal window or box is coming up reach the window that takes
+        // input now, as Windows gives type-ahead to the window that has the focus by then.
+        target = KeyboardWindow();
+        if (!target) return false;
+      }
       const int key = KeyOf(e.xkey);
       if (key == 0) return false;
       const bool alt = (e.xkey.state & Mod1Mask) != 0;
-      TForm& form = w->Form();
+      TForm& form = target->Form();
       const bool used = form.DispatchKey(key, alt);
-      if (!used && w->MessageBox() &&
+      if (!used && target->MessageBox() &&
           (key == TForm::KeyEscape || key == TForm::KeyEnter || key == TForm::KeySpace)) {
         form.Close();
       }

@@ -202,6 +202,11 @@ class XServer:
         """Presses keys by X keysym name, e.g. key("Return"), key("alt+k")."""
         self._run(["xdotool", "key", *names])
 
+    def focus(self):
+        """The id of the window that has the keyboard focus (0 for none or the root)."""
+        result = self._run(["xdotool", "getwindowfocus", "-f"], check=False)
+        return int(result.stdout.split()[0]) if result.stdout.split() else 0
+
     def pointer(self):
         out = self.output(["xdotool", "getmouselocation", "--shell"])
         values = dict(line.split("=", 1) for line in out.split())

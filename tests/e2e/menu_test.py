@@ -261,6 +261,9 @@ class MenuTest(unittest.TestCase):
         prog = self.start(cd)
         win = self.main_window(prog)
         self.x.move(3, 3)  # the pointer parked outside the window: the keys alone drive it
+        # The window takes the keyboard once the server has mapped it; a key typed before that
+        # goes wherever the focus was, as on any desktop.
+        harness.wait_for(lambda: self.x.focus() == win.id, what="the menu to take the keyboard")
         self.x.key("Down")
         self.wait_frame(win, 26, 90, 245, 45, "entry 1's frame by key")
         self.x.key("Return")
