@@ -18,6 +18,8 @@
 #include "tests/support/ProgramTest.h"
 #include "tests/support/TempCd.h"
 #include "tools/check/IniLayout.h"
+#include "tools/Text.h"
+#include "platform/System.h"
 #include "tools/check/Checker.h"
 
 using authoring::Severity;
@@ -130,6 +132,10 @@ const FaultCase kFaults[] = {
     {"empty-target", "start.ini", 8, Severity::Error, "\"D:\\Handbuch\\handbuch.htm\" is empty (0 bytes)"},
     {"submenu-upper-case", "VIEWER/VIEWER.INI", 0, Severity::Note,
      "the CD has \"VIEWER\\VIEWER.INI\"; the menu finds it whatever the case"},
+    {"submenu-zusatz", "ZUSATZSOFTWARE/viewer.ini", 0, Severity::Note,
+     "the CD has \"ZUSATZSOFTWARE\\viewer.ini\"; the menu finds it whatever the case"},
+    {"submenu-both", "Zusatzsoftware/viewer.ini", 0, Severity::Note,
+     "never read: the sub-menu comes from Viewer\\viewer.ini"},
     // Pictures the loader refuses, with the cause and the cure.
     {"xtra-png", "xtra.jpg", 0, Severity::Error,
      "it is a PNG picture named .jpg; save it as an RGB baseline JPEG"},
@@ -182,6 +188,23 @@ TEST(Check, MeasuresTheTitleAndTheCaptionsWithTheMenusWindows) {
     EXPECT_EQ(authoring::CheckCd(Fixture(c.cd), measuring).findings.size(), 1u) << c.cd;
   }
   EXPECT_TRUE(authoring::CheckCd(Fixture("clean"), measuring).findings.empty());
+}
+
+// The sub-menu's file is the one the menu itself finds, by its folder order and its own file
+// test on this system (the test runs on Linux and on Windows), whatever the names' case.
+TEST(Check, ReadsTheSubMenuFileTheMenuFinds) {
+  for (const char* fixture : {"clean", "submenu-upper-case", "submenu-zusatz", "submenu-both"}) {
+    std::string programFolder = Fixture(fixture).string();
+    for (char& c : programFolder)
+      if (c == '/') c = '\\';
+    programFolder += '\\';
+    const std::optional<std::string> folder = launch::FindSubMenuFolder(
+        [&](const std::string& file) { return platform::FileExists(programFolder + file); });
+    ASSERT_TRUE(folder) << fixture;
+    const authoring::CheckReport r = Check(fixture);
+    EXPECT_TRUE(authoring::EqualIgnoringCase(r.subMenuFile, *folder + "/viewer.ini"))
+        << fixture << ": the check reads " << r.subMenuFile << ", the menu " << *folder;
+  }
 }
 
 TEST(Check, ACdWithoutFaultsFindsNothingAndTracksEveryEntry) {
