@@ -2,8 +2,10 @@
 // what the menu's first screen shows. It maps one borderless window of the main window's size,
 // decodes one 580 x 420 JPEG with libjpeg-turbo straight into the server's pixel format, and
 // draws one line of bold 13-pixel text with Xft. Nothing else; it runs until it is killed.
+// At SCALE 2 (a screen of 192 dots per inch) the window is twice the size, libjpeg-turbo decodes
+// the picture at twice its size itself (scale_num / scale_denom) and the text is 26 pixels.
 //
-//   bench_reference PICTURE.jpg
+//   bench_reference PICTURE.jpg [SCALE]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/Xft/Xft.h>
@@ -26,7 +28,7 @@ constexpr char kText[] = "Handbuch lesen";
 }
 
 // Decodes into 32-bit pixels in the order of a little-endian 24-bit TrueColor visual.
-std::vector<char> Decode(const char* path, int& width, int& height) {
+std::vector<char> Decode(const char* path, int scale, int& width, int& height) {
   std::FILE* f = std::fopen(path, "rb");
   if (!f) Fail("cannot open the picture");
   jpeg_decompress_struct cinfo;
@@ -36,6 +38,8 @@ std::vector<char> Decode(const char* path, int& width, int& height) {
   jpeg_stdio_src(&cinfo, f);
   jpeg_read_header(&cinfo, TRUE);
   cinfo.out_color_space = JCS_EXT_BGRX;
+  cinfo.scale_num = static_cast<unsigned>(scale);
+  cinfo.scale_denom = 1;
   jpeg_start_decompress(&cinfo);
   width = static_cast<int>(cinfo.output_width);
   height = static_cast<int>(cinfo.output_height);
@@ -54,10 +58,12 @@ std::vector<char> Decode(const char* path, int& width, int& height) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: bench_reference PICTURE.jpg\n", stderr);
+  const int scale = argc == 3 ? std::atoi(argv[2]) : 1;
+  if ((argc != 2 && argc != 3) || scale < 1 || scale > 2) {
+    std::fputs("usage: bench_reference PICTURE.jpg [1|2]\n", stderr);
     return 2;
   }
+  const int windowWidth = kWidth * scale, windowHeight = kHeight * scale;
   Display* dpy = XOpenDisplay(nullptr);
   if (!dpy) Fail("cannot open the display");
   const int screen = DefaultScreen(dpy);
@@ -71,9 +77,10 @@ int main(int argc, char** argv) {
   XSetWindowAttributes attributes{};
   attributes.background_pixmap = None;
   attributes.event_mask = ExposureMask;
-  const int left = (DisplayWidth(dpy, screen) - kWidth) / 2;
-  const int top = (DisplayHeight(dpy, screen) - kHeight) / 2;
-  const ::Window win = XCreateWindow(dpy, root, left, top, kWidth, kHeight, 0, CopyFromParent,
+  const int left = (DisplayWidth(dpy, screen) - windowWidth) / 2;
+  const int top = (DisplayHeight(dpy, screen) - windowHeight) / 2;
+  const ::Window win = XCreateWindow(dpy, root, left, top, static_cast<unsigned>(windowWidth),
+                                     static_cast<unsigned>(windowHeight), 0, CopyFromParent,
                                      InputOutput, CopyFromParent, CWBackPixmap | CWEventMask,
                                      &attributes);
   const Atom motif = XInternAtom(dpy, "_MOTIF_WM_HINTS", False);
@@ -85,11 +92,11 @@ int main(int argc, char** argv) {
 
   // The server maps the window while the picture is decoded and the font opened.
   int width = 0, height = 0;
-  std::vector<char> pixels = Decode(argv[1], width, height);
+  std::vector<char> pixels = Decode(argv[1], scale, width, height);
   XImage* image = XCreateImage(dpy, visual, 24, ZPixmap, 0, pixels.data(),
                                static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
   XftFont* font = XftFontOpen(dpy, screen, XFT_FAMILY, XftTypeString, "Liberation Sans",
-                              XFT_PIXEL_SIZE, XftTypeDouble, 13.0, XFT_WEIGHT, XftTypeInteger,
+                              XFT_PIXEL_SIZE, XftTypeDouble, 13.0 * scale, XFT_WEIGHT, XftTypeInteger,
                               FC_WEIGHT_BOLD, nullptr);
   if (!font) Fail("cannot open the font");
   XftDraw* draw = XftDrawCreate(dpy, win, visual, DefaultColormap(dpy, screen));
@@ -104,7 +111,7 @@ int main(int argc, char** argv) {
     if (e.type != Expose || e.xexpose.count != 0) continue;
     XPutImage(dpy, win, gc, image, 0, 0, 0, 0, static_cast<unsigned>(width),
               static_cast<unsigned>(height));
-    XftDrawStringUtf8(draw, &color, font, 50, 98 + font->ascent,
+    XftDrawStringUtf8(draw, &color, font, 50 * scale, 98 * scale + font->ascent,
                       reinterpret_cast<const FcChar8*>(kText), sizeof kText - 1);
     XFlush(dpy);
   }

@@ -6,7 +6,8 @@ Needs the Linux build in build/linux (./test or scripts/build linux makes it, th
 programs included) and, for the Windows figures, build/win32 and build/win64. Prints a table
 and writes it to build/bench/results.md; the exit code is 1 when a budget is missed.
 
-Everything runs on a private Xvfb without a window manager, through the helpers of the
+Start-up and memory are measured again at 200 % (Xft.dpi 192 on a second, larger Xvfb), the
+reference program at the same scale. Everything runs on a private Xvfb without a window manager, through the helpers of the
 end-to-end tests (tests/e2e/harness.py). Timings that need a millisecond's resolution come from
 bench_xtime, an X client of ours; the rest (clicks, waiting for a frame) from the harness.
 """
@@ -74,6 +75,7 @@ class Bench:
         self.rows = []       # (measure, value, budget, verdict)
         self.notes = []
         self.missed = []
+        self.scale = 1  # the display's scaling: 2 on the 192-dpi server
         os.makedirs(self.out, exist_ok=True)
         sys.path.insert(0, os.path.join(self.root, "tests", "e2e"))
         os.environ.setdefault("CDSTART_XPROBE", os.path.join(self.build, "tests", "tools", "xprobe"))
@@ -89,6 +91,14 @@ class Bench:
     # --- recording ------------------------------------------------------------------------
     def row(self, measure, value, budget="", verdict=""):
         self.rows.append((measure, value, budget, verdict))
+
+    def at(self, *values):
+        """Logical places and sizes in the device pixels of the current scale."""
+        scaled = tuple(v * self.scale for v in values)
+        return scaled if len(scaled) > 1 else scaled[0]
+
+    def label(self, measure):
+        return measure if self.scale == 1 else f"{measure}, at {self.scale * 100} %"
 
     def judge(self, measure, ok):
         if not ok:
@@ -108,10 +118,10 @@ class Bench:
 
     # --- start-up -------------------------------------------------------------------------
     def xtime(self, program, golden, calibrate, env=None, timeout=60):
-        args = [self.tool("bench_xtime"), "startup", "--size", f"{WIDTH}x{HEIGHT}",
-                "--golden", golden, "--timeout", str(timeout)]
+        args = [self.tool("bench_xtime"), "startup", "--size",
+                f"{self.at(WIDTH)}x{self.at(HEIGHT)}", "--golden", golden, "--timeout", str(timeout)]
         for r in REGIONS:
-            args += ["--region", r]
+            args += ["--region", ",".join(str(self.at(int(v))) for v in r.split(","))]
         if calibrate:
             args.append("--calibrate")
         result = subprocess.run(args + ["--", *program], cwd=self.cd, capture_output=True,
@@ -147,11 +157,14 @@ class Bench:
     def startup(self):
         programs = {
             "reference": ([self.tool("bench_reference"),
-                           os.path.join(self.root, "assets", "quarel.jpg")], None),
+                           os.path.join(self.root, "assets", "quarel.jpg"), str(self.scale)], None),
             "start": ([os.path.join(self.cd, "start")], None),
         }
         wine = None
-        if self.exe:
+        if self.scale != 1:
+            self.notes.append(f"start.exe under Wine not measured at {self.scale * 100} % "
+                              "(the Wine tests check it at 144 and 192 dots per inch).")
+        elif self.exe:
             try:
                 wine = self.wine_env()
                 programs["start.exe (Wine)"] = (["wine", self.exe], wine)
@@ -163,7 +176,7 @@ class Bench:
         times = {name: [] for name in programs}
         goldens = {}
         for name, (program, env) in list(programs.items()):
-            golden = os.path.join(self.out, name.split()[0] + ".golden")
+            golden = os.path.join(self.out, f"{name.split()[0]}-{self.scale}x.golden")
             try:
                 # Twice: the first run warms the page cache, the second is the picture kept.
                 self.xtime(program, golden, True, env)
@@ -189,16 +202,16 @@ class Bench:
         if not ref:
             raise SystemExit("bench: the reference program could not be measured")
         ref_spread = Spread(ref)
-        self.row("Start-up, reference (limit)", ref_spread.text())
+        self.row(self.label("Start-up, reference (limit)"), ref_spread.text())
         for name in ("start", "start.exe (Wine)"):
             if not times.get(name):
                 continue
             s = Spread(times[name])
             ratio = s.median / ref_spread.median
             if name == "start":
-                self.row(f"Start-up, `{name}`", f"{s.text()}; {ratio:.2f} x reference",
+                self.row(self.label(f"Start-up, `{name}`"), f"{s.text()}; {ratio:.2f} x reference",
                          f"<= {BUDGET_STARTUP_RATIO} x reference",
-                         self.judge("start-up", ratio <= BUDGET_STARTUP_RATIO))
+                         self.judge(self.label("start-up"), ratio <= BUDGET_STARTUP_RATIO))
             else:
                 self.row(f"Start-up, `{name}`", f"{s.text()}; {ratio:.2f} x reference")
 
@@ -206,14 +219,14 @@ class Bench:
     def launch(self, *args):
         prog = self.h.Program([os.path.join(self.cd, "start"), *args], self.x, cwd=self.cd)
         win = prog.window()
-        self.h.wait_for(lambda: win.geometry()[2] == WIDTH, what="the main window's size")
+        self.h.wait_for(lambda: win.geometry()[2] == self.at(WIDTH), what="the main window's size")
         return prog, win
 
     def open_submenu(self, win):
-        self.x.move(*win.to_screen(*SUBMENU_ENTRY))
-        sx, sy = win.to_screen(SUBMENU_ENTRY[0], SUBMENU_ENTRY[1] - 6)
+        self.x.move(*win.to_screen(*self.at(*SUBMENU_ENTRY)))
+        sx, sy = win.to_screen(*self.at(SUBMENU_ENTRY[0], SUBMENU_ENTRY[1] - 6))
         self.h.wait_for(lambda: self.x.pixel(sx, sy) == HIGHLIGHT, what="the Zusatzsoftware frame")
-        win.click(*SUBMENU_ENTRY)
+        win.click(*self.at(*SUBMENU_ENTRY))
         return self.x.window("^ViewerForm$")
 
     @staticmethod
@@ -266,12 +279,12 @@ class Bench:
         prog, win = self.launch("-d")
         try:
             sub = self.open_submenu(win)
-            self.x.move(*sub.to_screen(*SUBMENU_CLOSE))
-            sx, sy = sub.to_screen(SUBMENU_CLOSE[0], 302)
+            self.x.move(*sub.to_screen(*self.at(*SUBMENU_CLOSE)))
+            sx, sy = sub.to_screen(*self.at(SUBMENU_CLOSE[0], 302))
             self.h.wait_for(lambda: self.x.pixel(sx, sy) == HIGHLIGHT, what="the sub-menu's close frame")
-            sub.click(*SUBMENU_CLOSE)
+            sub.click(*self.at(*SUBMENU_CLOSE))
             self.h.wait_for(lambda: not sub.mapped(), what="the sub-menu to close")
-            win.click(*INFO_BUTTON)
+            win.click(*self.at(*INFO_BUTTON))
             dialog = self.h.wait_for(
                 lambda: [w for w in self.x.windows(pid=prog.pid) if w != win.id],
                 what="the information dialog")
@@ -283,8 +296,12 @@ class Bench:
         finally:
             prog.stop()
         mb = hwm_kb / 1024
-        self.row("Peak RSS (VmHWM) after main window, sub-menu and information dialog",
-                 f"{mb:.1f} MB", f"<= {BUDGET_RSS_MB} MB", self.judge("peak RSS", mb <= BUDGET_RSS_MB))
+        measure = "Peak RSS (VmHWM) after main window, sub-menu and information dialog"
+        if self.scale != 1:
+            # The budget is the designed size's; at a scale the figure stands beside it.
+            self.row(self.label(measure), f"{mb:.1f} MB")
+            return
+        self.row(measure, f"{mb:.1f} MB", f"<= {BUDGET_RSS_MB} MB", self.judge("peak RSS", mb <= BUDGET_RSS_MB))
 
     def hover(self):
         prog, win = self.launch()
@@ -391,7 +408,8 @@ class Bench:
         head = [
             f"`scripts/bench` on {started:%Y-%m-%d %H:%M} UTC, commit {commit}; "
             f"{os.cpu_count()} x {cpu}; load average {load_before} before, {load_after} after; "
-            f"Xvfb 1024 x 768 x 24 without a window manager; {self.args.runs} start-up runs of "
+            f"Xvfb 1024 x 768 x 24 without a window manager (at 200 %: 1600 x 1200, Xft.dpi 192); "
+            f"{self.args.runs} start-up runs of "
             f"each program, interleaved.",
             "",
         ]
@@ -417,6 +435,16 @@ class Bench:
             log("idle")
             self.idle()
             log("memory")
+            self.memory()
+            self.x.stop()
+            # At 200 %: a screen the doubled windows fit on, its resources saying 192 dpi.
+            self.scale = 2
+            self.x = self.h.XServer(1600, 1200)
+            subprocess.run(["xrdb", "-merge"], input=b"Xft.dpi: 192\n", env=self.x.env,
+                           check=True, timeout=60)
+            log("start-up at 200 %")
+            self.startup()
+            log("memory at 200 %")
             self.memory()
         finally:
             self.x.stop()

@@ -112,11 +112,15 @@ class TPicture {
   void LoadFromJpegResource(const void* data, std::size_t size);
   // Takes over raw pixels (the arrow marker, built in code).
   void Assign(int width, int height, std::vector<std::uint8_t> rgb);
+  // The picture at another size (a high-resolution screen's): a compiled-in JPEG decoded at
+  // that size where the decoder's own scaling gives it, else resampled.
+  std::vector<std::uint8_t> PixelsAt(int width, int height) const;
 
  private:
   int width_ = 0, height_ = 0;
   mutable std::vector<std::uint8_t> rgb_;
   mutable const void* pending_ = nullptr;  // a resource not decoded yet
+  const void* resource_ = nullptr;         // the resource the pixels came from
   std::size_t pendingSize_ = 0;
 };
 

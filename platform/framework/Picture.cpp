@@ -2,6 +2,7 @@
 // instead of ending the process.
 #include <csetjmp>
 #include <cstdio>
+#include <cmath>
 #include <cstring>
 
 #include <jpeglib.h>
@@ -9,6 +10,7 @@
 
 #include "platform/System.h"
 #include "platform/Vcl.h"
+#include "platform/framework/Scale.h"
 
 namespace vcl {
 namespace {
@@ -40,8 +42,10 @@ std::string ErrorText(int code) { return "JPEG-Fehler #" + std::to_string(code);
 
 // Decodes into rgb, or with rgb null reads only the size; returns an empty string on success,
 // else the error text.
+// With eighths above 0 the decoder itself scales the picture by eighths / 8, as long as that
+// gives exactly width x height; otherwise it returns "scale" and decodes nothing.
 std::string Decode(const unsigned char* data, std::size_t size, int& width, int& height,
-                   std::vector<std::uint8_t>* rgb) {
+                   std::vector<std::uint8_t>* rgb, unsigned eighths = 0) {
   if (size == 0) return ErrorText(JERR_INPUT_EMPTY);
   jpeg_decompress_struct cinfo;
   ErrorManager err;
@@ -71,6 +75,16 @@ std::string Decode(const unsigned char* data, std::size_t size, int& width, int&
     return {};
   }
   cinfo.out_color_space = JCS_RGB;
+  if (eighths > 0) {
+    cinfo.scale_num = eighths;
+    cinfo.scale_denom = 8;
+    jpeg_calc_output_dimensions(&cinfo);
+    if (static_cast<int>(cinfo.output_width) != width ||
+        static_cast<int>(cinfo.output_height) != height) {
+      jpeg_destroy_decompress(&cinfo);
+      return "scale";
+    }
+  }
   jpeg_start_decompress(&cinfo);
   width = static_cast<int>(cinfo.output_width);
   height = static_cast<int>(cinfo.output_height);
@@ -129,7 +143,25 @@ void TPicture::LoadFromJpegResource(const void* data, std::size_t size) {
   if (!error.empty()) throw EPictureError(error);
   Assign(w, h, {});
   pending_ = data;
+  resource_ = data;
   pendingSize_ = size;
+}
+
+std::vector<std::uint8_t> TPicture::PixelsAt(int width, int height) const {
+  if (Empty() || width <= 0 || height <= 0) return {};
+  if (width == width_ && height == height_) return Pixels();
+  // libjpeg-turbo scales by eighths from 1/8 to 16/8 while it decodes, sharper and sooner than
+  // a resampling of the decoded picture.
+  const long eighths = std::lround(8.0 * width / width_);
+  if (resource_ && eighths >= 1 && eighths <= 16) {
+    int w = width, h = height;
+    std::vector<std::uint8_t> rgb;
+    if (Decode(static_cast<const unsigned char*>(resource_), pendingSize_, w, h, &rgb,
+               static_cast<unsigned>(eighths)).empty()) {
+      return rgb;
+    }
+  }
+  return ResampleRgb(Pixels().data(), width_, height_, width, height);
 }
 
 const std::vector<std::uint8_t>& TPicture::Pixels() const {
@@ -151,6 +183,7 @@ void TPicture::Assign(int width, int height, std::vector<std::uint8_t> rgb) {
   height_ = height;
   rgb_ = std::move(rgb);
   pending_ = nullptr;
+  resource_ = nullptr;
 }
 
 }  // namespace vcl

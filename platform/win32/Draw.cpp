@@ -127,9 +127,7 @@ const vcl::TPicture& AtSize(const vcl::TPicture& picture, int width, int height)
     r.width = width;
     r.height = height;
     r.hash = hash;
-    r.scaled.Assign(width, height,
-                    vcl::ResampleRgb(picture.Pixels().data(), picture.Width(), picture.Height(),
-                                     width, height));
+    r.scaled.Assign(width, height, picture.PixelsAt(width, height));
   }
   return r.scaled;
 }

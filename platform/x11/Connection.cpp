@@ -201,7 +201,7 @@ Pixmap Connection::PicturePixmap(const TPicture& picture, int w, int h) {
   cached = {};
   std::vector<std::uint8_t> resampled;
   if (w != picture.Width() || h != picture.Height()) {
-    resampled = ResampleRgb(picture.Pixels().data(), picture.Width(), picture.Height(), w, h);
+    resampled = picture.PixelsAt(w, h);
   }
 
   UniquePixmap pixmap(dpy_, XCreatePixmap(dpy_, root_, static_cast<unsigned>(w), static_cast<unsigned>(h),

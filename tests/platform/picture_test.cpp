@@ -43,3 +43,37 @@ TEST(PictureResource, RefusesABrokenHeaderAndShowsABrokenBodyBlackAtItsSize) {
   ASSERT_EQ(pixels.size(), 580u * 420 * 3);
   EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](std::uint8_t b) { return b == 0; }));
 }
+
+// At another size a compiled-in picture comes decoded at that size where the decoder's own
+// scaling gives it exactly, else resampled; either way it is the same picture, only larger.
+TEST(PictureResource, ComesAtTheSizeAskedCloseToItsOwnPixels) {
+  const assets::Blob blob = assets::MeldorPicture();
+  TPicture resource;
+  resource.LoadFromJpegResource(blob.data, blob.size);
+  TPicture decoded;
+  decoded.LoadFromJpegData(blob.data, blob.size);  // no resource behind it: resampled
+  const std::vector<std::uint8_t>& own = decoded.Pixels();
+  for (auto [w, h] : {std::pair{1160, 840}, {870, 630}, {871, 631}, {725, 525}}) {
+    for (const TPicture* p : {&resource, &decoded}) {
+      const std::vector<std::uint8_t> big = p->PixelsAt(w, h);
+      ASSERT_EQ(big.size(), static_cast<std::size_t>(w) * h * 3) << w;
+      // Sampled at the middle of every 20th source pixel: on average within a few steps of it
+      // (sharp edges of the artwork differ more where the sample falls between pixels).
+      long sum = 0, count = 0;
+      for (int y = 10; y < 420; y += 20) {
+        for (int x = 10; x < 580; x += 20) {
+          const int bx = (2 * x + 1) * w / 1160, by = (2 * y + 1) * h / 840;
+          for (int c = 0; c < 3; ++c) {
+            const long d = std::labs(
+                long{big[(static_cast<std::size_t>(by) * w + bx) * 3 + c]} -
+                long{own[(static_cast<std::size_t>(y) * 580 + x) * 3 + c]});
+            sum += d;
+            ++count;
+          }
+        }
+      }
+      EXPECT_LT(sum, 4 * count) << w << "x" << h << (p == &resource ? " decoded" : " resampled");
+    }
+  }
+  EXPECT_EQ(resource.PixelsAt(580, 420), own);
+}
