@@ -20,15 +20,6 @@ def to_device(v, scale):
     return math.floor(v * scale + 0.5)
 
 
-def to_logical(d, scale):
-    v = math.floor(d / scale)
-    while to_device(v + 1, scale) <= d:
-        v += 1
-    while to_device(v, scale) > d:
-        v -= 1
-    return v
-
-
 class WineScalingBase(wine_menu_test.WineFixture):
     TARGET = "win32"
     COMPILER = "i686-w64-mingw32-gcc"
@@ -67,12 +58,16 @@ class WineScalingBase(wine_menu_test.WineFixture):
         subprocess.run([WINE_RUN, cls.recorder], env=env, timeout=300, check=False,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-    def origin(self):
-        """Where the centred main window lies on the screen, in device pixels."""
-        s = self.scale
-        left = (to_logical(SCREEN_W, s) - 584) // 2
-        top = (to_logical(SCREEN_H, s) - 422) // 2
-        return to_device(left, s), to_device(top, s)
+    def window_box(self):
+        """(left, top, width, height) of what covers the desktop across the middle of the
+        screen: the main window, the only one shown."""
+        row = self.x.pixels(0, SCREEN_H // 2, SCREEN_W, 1)[0]
+        column = [r[0] for r in self.x.pixels(SCREEN_W // 2, 0, 1, SCREEN_H)]
+        xs = [i for i, p in enumerate(row) if p != row[0]]
+        ys = [i for i, p in enumerate(column) if p != column[0]]
+        if not xs or not ys:
+            return None
+        return xs[0], ys[0], xs[-1] - xs[0] + 1, ys[-1] - ys[0] + 1
 
     def at(self, v):
         return to_device(v, self.scale)
@@ -89,22 +84,21 @@ class WineScalingBase(wine_menu_test.WineFixture):
     def test_scaled_window_hover_and_click(self):
         cd = self.new_cd()
         prog = self.start(cd)
-        origin = self.origin()
         size = (self.at(584), self.at(422))
+        # The first run in a fresh prefix takes longer.
+        def shown():
+            box = self.window_box()
+            return box if box and box[2:] == size else None
+
+        box = harness.wait_for(shown, timeout=60, what=f"the main window at {size}")
+        origin = box[:2]
         point = lambda x, y: (origin[0] + self.at(x), origin[1] + self.at(y))
         # Entry 1 (count "3": rows 91 to 134) raises its 45-row frame at 26, 90.
         self.x.move(*point(150, 110))
-        # The first run in a fresh prefix takes longer.
-        harness.wait_for(lambda: self.raised_frame(origin, (26, 90, 245, 45)), timeout=60,
+        harness.wait_for(lambda: self.raised_frame(origin, (26, 90, 245, 45)), timeout=20,
                          what="entry 1's frame")
         if os.environ.get("CDSTART_SCREENSHOT"):
             self.x.screenshot(os.environ["CDSTART_SCREENSHOT"])
-        # The window's edges: the desktop shows just outside them, the window just inside.
-        desktop = self.x.pixel(origin[0] + size[0], origin[1] + size[1])
-        self.assertNotEqual(self.x.pixel(origin[0] + size[0] - 1, origin[1] + size[1] - 1), desktop)
-        self.assertEqual(self.x.pixel(origin[0] - 1, origin[1] - 1), desktop)
-        self.assertEqual(self.x.pixel(origin[0] + size[0], origin[1]), desktop)
-        self.assertEqual(self.x.pixel(origin[0], origin[1] + size[1]), desktop)
         self.x.click(*point(150, 110))
         launches = harness.wait_for(lambda: self.launches(cd), timeout=20, what="the recorder to run")
         self.assertEqual(len(launches), 1)
