@@ -1,8 +1,8 @@
 // cdstart iso CDROOT --out disc.iso [--label NAME] [--force]: the disc image of a CD folder,
 // written by libisofs: ISO 9660 with Joliet (the names Windows shows) and Rock Ridge (the names
-// and modes Linux shows). The menu programs and autorun files the folder lacks are added to it,
-// and the checker runs on the folder so completed; an image that fits no CD or DVD is not written, and the image only
-// appears under its name once it is whole.
+// and modes Linux shows). The menu programs and autorun files the folder lacks are added to the
+// image, never to the author's folder, and the checker sees the disc with them; an image that
+// fits no CD or DVD is not written, and the image only appears under its name once it is whole.
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -81,20 +81,6 @@ std::string UnreadableFile(const fs::path& root) {
   return "";
 }
 
-// A file the CD lacks, written into its folder; "" or why not.
-std::string AddFile(const fs::path& path, const std::string& content, bool executable) {
-  std::FILE* f = std::fopen(path.string().c_str(), "wb");
-  bool ok = f && std::fwrite(content.data(), 1, content.size(), f) == content.size();
-  if (f && std::fclose(f) != 0) ok = false;
-  if (!ok) return "cannot write " + path.string() + ": " + std::strerror(errno);
-  std::error_code ec;
-  if (executable) {
-    fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                              fs::perms::others_read | fs::perms::others_exec, ec);
-  }
-  return ec ? "cannot mark " + path.string() + " executable: " + ec.message() : "";
-}
-
 // The title the menu shows, for the label: the start-up file's header (its second line after).
 std::string Title(const fs::path& root, const std::string& startupFile) {
   const authoring::CdFolder cd(root);
@@ -104,6 +90,49 @@ std::string Title(const fs::path& root, const std::string& startupFile) {
   config::ReadMainSettings(ini.native.string(), s);
   return s.Header.empty() ? s.Header2 : s.Header + " " + s.Header2;
 }
+
+// What the image adds at the CD's root. The files the tool writes itself lie in a scratch
+// folder beside the image (never inside the CD, which the image may not be either), which goes
+// when the tool ends.
+struct Additions {
+  authoring::AddedFiles files;
+  fs::path scratch;
+
+  Additions() = default;
+  Additions(const Additions&) = delete;
+  Additions& operator=(const Additions&) = delete;
+  ~Additions() {
+    std::error_code ec;
+    if (!scratch.empty()) fs::remove_all(scratch, ec);
+  }
+
+  // `content` as the disc's file `name`, readable by everyone and runnable where `executable`;
+  // "" or why not.
+  std::string Write(const fs::path& beside, const std::string& name, const std::string& content,
+                    bool executable) {
+    if (scratch.empty()) {
+      std::string folder = (beside.parent_path() / (beside.filename().string() + ".add-XXXXXX")).string();
+      if (!mkdtemp(folder.data())) {
+        return "cannot make a folder for the files the image adds beside " + beside.string() +
+               ": " + std::strerror(errno);
+      }
+      scratch = folder;
+    }
+    const fs::path path = scratch / name;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    bool ok = f && std::fwrite(content.data(), 1, content.size(), f) == content.size();
+    if (f && std::fclose(f) != 0) ok = false;
+    if (!ok) return "cannot write " + path.string() + ": " + std::strerror(errno);
+    using fs::perms;
+    const perms read = perms::owner_read | perms::group_read | perms::others_read;
+    const perms run = perms::owner_exec | perms::group_exec | perms::others_exec;
+    std::error_code ec;
+    fs::permissions(path, executable ? read | run : read, ec);
+    if (ec) return "cannot set the mode of " + path.string() + ": " + ec.message();
+    files[name] = path;
+    return "";
+  }
+};
 
 // What libisofs hands out, given back however the writing ends.
 struct Session {
@@ -144,7 +173,8 @@ void DiscModes(IsoDir* dir) {
   iso_dir_iter_free(iter);
 }
 
-int Write(const Options& o, const fs::path& folder, const std::string& label) {
+int Write(const Options& o, const fs::path& folder, const authoring::AddedFiles& added,
+          const std::string& label) {
   const int started = iso_init();
   if (started < 0) return Fail(IsoError("libisofs did not start", started));
   iso_set_msgs_severities(const_cast<char*>("NEVER"), const_cast<char*>("SORRY"),
@@ -156,6 +186,10 @@ int Write(const Options& o, const fs::path& folder, const std::string& label) {
   IsoDir* root = iso_image_get_root(s.image);
   rc = iso_tree_add_dir_rec(s.image, root, folder.c_str());
   if (rc < 0) return Fail(IsoError(("cannot add " + o.root).c_str(), rc));
+  for (const auto& [name, from] : added) {
+    rc = iso_tree_add_new_node(s.image, root, name.c_str(), from.c_str(), nullptr);
+    if (rc < 0) return Fail(IsoError(("cannot add " + from.string()).c_str(), rc));
+  }
   DiscModes(root);
   // The Linux menu and its autorun file run straight from the disc, whatever the folder had.
   for (const char* program : {"/start", "/autorun"}) {
@@ -280,51 +314,51 @@ int RunIso(int argc, char** argv) {
   if (r == root.end()) return Fail("the image cannot be written into the CD folder it is made of");
   if (fs::is_directory(out, ec)) return Fail(o.out + " is a folder");
 
-  // What the folder lacks of the menu programs and the autorun files is added to it first, so
-  // that the check sees the disc as it will be: the programs from the builds, the autorun
-  // files as init writes them.
+  // What the folder lacks of the menu programs and the autorun files goes onto the disc, and
+  // the check sees the disc with it: the programs from the builds, the autorun files as init
+  // writes them. The author's folder stays as it is, whatever the check finds.
   const authoring::CdFolder cd(root);
   const fs::path tool = platform::NativePath(config::ExtractFilePath(platform::ParamStr(0)));
   const std::vector<authoring::ReleaseProgram> release = authoring::FindReleasePrograms(tool);
+  Additions added;
   for (const char* name : {"start.exe", "start"}) {
     // Windows finds start.exe in any letter case; Linux runs the file named start.
     const bool there = std::string_view(name) == "start"
                            ? fs::is_regular_file(root / name, ec)
                            : cd.IsFile(name);
     if (there) continue;
-    bool found = false;
-    for (const authoring::ReleaseProgram& p : release) {
-      if (p.name != name) continue;
-      if (const std::string error = authoring::CopyProgram(p.path, root / name); !error.empty()) {
-        return Fail(error);
-      }
-      std::printf("added %s to the CD folder: the %s build's release program, from %s%s%s\n",
-                  name, p.build.c_str(), p.path.string().c_str(), p.note.empty() ? "" : "; ",
-                  p.note.c_str());
-      found = true;
-      break;
-    }
-    if (!found) {
+    const auto p = std::find_if(release.begin(), release.end(),
+                                [name](const authoring::ReleaseProgram& r) { return r.name == name; });
+    if (p == release.end()) {
       return Fail(std::string("the CD lacks ") + name + " and no build's release program was "
                   "found (scripts/build " + (name[5] == '.' ? "win32" : "linux") + " makes it)");
     }
+    added.files[name] = fs::absolute(p->path, ec);
+    std::printf("adding %s to the image: the %s build's release program, from %s%s%s\n", name,
+                p->build.c_str(), p->path.string().c_str(), p->note.empty() ? "" : "; ",
+                p->note.c_str());
   }
-  if (!cd.IsFile("autorun.inf")) {
-    if (const std::string error = AddFile(root / "autorun.inf", authoring::AutorunInf(), false);
+  const struct {
+    const char* name;
+    std::string content;
+    bool executable;
+    bool there;
+  } written[] = {
+      {"autorun.inf", authoring::AutorunInf(), false, cd.IsFile("autorun.inf")},
+      {"autorun", authoring::AutorunScript(), true, fs::is_regular_file(root / "autorun", ec)},
+  };
+  for (const auto& w : written) {
+    if (w.there) continue;
+    if (const std::string error = added.Write(out, w.name, w.content, w.executable);
         !error.empty()) {
       return Fail(error);
     }
-    std::puts("added autorun.inf to the CD folder: the one cdstart init writes");
-  }
-  if (!fs::is_regular_file(root / "autorun", ec)) {
-    if (const std::string error = AddFile(root / "autorun", authoring::AutorunScript(), true);
-        !error.empty()) {
-      return Fail(error);
-    }
-    std::puts("added autorun to the CD folder: the one cdstart init writes");
+    std::printf("adding %s to the image: the one cdstart init writes\n", w.name);
   }
   // The checker first: a disc is not pressed with errors the menu would show its users.
-  const authoring::CheckReport report = authoring::CheckCd(root, {});
+  authoring::CheckOptions check;
+  check.added = added.files;
+  const authoring::CheckReport report = authoring::CheckCd(root, check);
   const int errors = report.Count(authoring::Severity::Error);
   std::printf("check: %d errors, %d warnings, %d notes\n", errors,
               report.Count(authoring::Severity::Warning), report.Count(authoring::Severity::Note));
@@ -341,6 +375,6 @@ int RunIso(int argc, char** argv) {
   if (label.empty()) label = authoring::LabelFromTitle(root.filename().string());
   if (label.empty()) label = "CDROM";
 
-  return Write(o, root, label);
+  return Write(o, root, added.files, label);
 #endif
 }

@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
 """`cdstart iso`, the disc image of a CD folder, as an author makes it and as a user's PC reads
-it back: the staged sample CD without its menu programs and autorun files, written once and
-read back with xorriso (the Rock Ridge and the Joliet tree) and extracted with osirrox; the
-extracted menu started under Xvfb. Then the refusals: errors of the check, a file that cannot be
-read, an image that fits no disc, a disk that fills up, and no half-written image after any."""
+it back: the staged sample CD without its menu programs and autorun files, which the image gets
+and the folder does not, written once and read back with xorriso (the Rock Ridge and the Joliet
+tree) and extracted with osirrox; the extracted menu started under Xvfb. Then the refusals:
+errors of the check, a file that cannot be read, an image that fits no disc, a disk that fills
+up, and no half-written image after any. The author's folder is left as it was, every time."""
 
 import os
 import re
 import resource
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -20,6 +22,7 @@ import harness  # noqa: E402
 import sample_cd  # noqa: E402
 
 LABEL = "BEISPIEL_CD_2026"  # from the sample's title, "Beispiel-CD 2026"
+ADDED = ("start.exe", "start", "autorun.inf", "autorun")  # what a folder may lack and the image gets
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WINE_RUN = os.path.join(ROOT, "scripts", "wine-run")
 WIN32_ZEIGE = os.path.join(ROOT, "build", "win32", "bin", "zeige.exe")
@@ -58,6 +61,34 @@ def staged_sample(dest):
     return cd
 
 
+def snapshot(root):
+    """Every name below the folder with its mode, and each file's bytes (a large one's size and
+    time): what `iso` is to leave as it found it."""
+    found = {}
+    for folder, folders, names in os.walk(root):
+        for name in folders + names:
+            path = os.path.join(folder, name)
+            st = os.lstat(path)
+            if stat.S_ISLNK(st.st_mode):
+                data = os.readlink(path)
+            elif stat.S_ISREG(st.st_mode) and st.st_size > 2**24:
+                data = (st.st_size, st.st_mtime_ns)
+            elif stat.S_ISREG(st.st_mode):
+                with open(path, "rb") as f:
+                    data = f.read()
+            else:
+                data = None
+            found[os.path.relpath(path, root)] = (st.st_mode, data)
+    return found
+
+
+def rr_modes(iso):
+    """The Rock Ridge modes of the image's files, as xorriso lists them."""
+    listing = xorriso("-indev", iso, "-find", "/", "-type", "f", "-exec", "lsdl", "--")
+    return {line.split("'")[1].lstrip("/"): line.split()[0]
+            for line in listing.splitlines() if line.startswith("-")}
+
+
 def files_below(root):
     found = {}
     for folder, _, names in os.walk(root):
@@ -80,6 +111,7 @@ class ImageOfTheSampleCd(unittest.TestCase):
         with open(os.path.join(cls.cd, "Handbuch", cls.long_name), "w", encoding="utf-8") as f:
             f.write("Hinweise\n")
         cls.iso = os.path.join(cls.dir, "disc.iso")
+        cls.before = snapshot(cls.cd)
         cls.result = cdstart("iso", cls.cd, "--out", cls.iso)
         cls.out = cls.result.stdout.decode()
         cls.extracted = os.path.join(cls.dir, "extracted")
@@ -91,12 +123,11 @@ class ImageOfTheSampleCd(unittest.TestCase):
         self.assertEqual(self.result.returncode, 0, self.result.stderr.decode())
         self.assertIn("check: 0 errors", self.out)
         for name in ("start.exe", "start"):
-            self.assertIn(f"added {name} to the CD folder: the ", self.out)
+            self.assertIn(f"adding {name} to the image: the ", self.out)
             self.assertIn(f"from {release(name)}", self.out)
-            with open(release(name), "rb") as a, open(os.path.join(self.cd, name), "rb") as b:
-                self.assertTrue(a.read() == b.read(), f"{name} is the release program")
-        self.assertIn("added autorun.inf to the CD folder", self.out)
-        self.assertIn("added autorun to the CD folder", self.out)
+        self.assertIn("adding autorun.inf to the image: the one cdstart init writes", self.out)
+        self.assertIn("adding autorun to the image: the one cdstart init writes", self.out)
+        self.assertTrue(snapshot(self.cd) == self.before, "the CD folder is as it was")
         size = os.path.getsize(self.iso)
         self.assertRegex(self.out, rf"{re.escape(self.iso)}: {size} bytes \([0-9.]+ MB\), "
                                    rf"label {LABEL}; fits a 650 MB CD\n")
@@ -104,8 +135,9 @@ class ImageOfTheSampleCd(unittest.TestCase):
 
     def test_read_back_every_file_with_its_content_names_and_modes(self):
         expected = files_below(self.cd)
+        expected.update({name: release(name) for name in ("start.exe", "start")})
         extracted = files_below(self.extracted)
-        self.assertEqual(sorted(extracted), sorted(expected))
+        self.assertEqual(sorted(extracted), sorted([*expected, "autorun.inf", "autorun"]))
         for relative, source in expected.items():
             with open(source, "rb") as a, open(extracted[relative], "rb") as b:
                 self.assertTrue(a.read() == b.read(), f"{relative} has its content")
@@ -118,12 +150,11 @@ class ImageOfTheSampleCd(unittest.TestCase):
         self.assertFalse(os.access(extracted["start.ini"], os.X_OK))
 
         # The Rock Ridge tree as xorriso lists it, modes included.
-        listing = xorriso("-indev", self.iso, "-find", "/", "-type", "f", "-exec", "lsdl", "--")
-        modes = {line.split("'")[1].lstrip("/"): line.split()[0]
-                 for line in listing.splitlines() if line.startswith("-")}
+        modes = rr_modes(self.iso)
         self.assertEqual(set(modes), set(extracted))
-        self.assertEqual(modes["start"], "-r-xr-xr-x")
-        self.assertEqual(modes["start.ini"], "-r--r--r--")
+        for name, mode in [("start", "-r-xr-xr-x"), ("autorun", "-r-xr-xr-x"),
+                           ("autorun.inf", "-r--r--r--"), ("start.ini", "-r--r--r--")]:
+            self.assertEqual(modes[name], mode, name)
 
         # The Joliet tree, which Windows reads: the same names, the long one whole.
         joliet = xorriso("-rockridge", "off", "-joliet", "on", "-indev", self.iso,
@@ -233,9 +264,21 @@ class Refusals(unittest.TestCase):
         self.iso = os.path.join(self.dir, "disc.iso")
 
     def new_cd(self):
+        """A new CD less what `iso` adds to the image."""
         cd = os.path.join(self.dir, "cd")
         self.assertEqual(cdstart("init", cd).returncode, 0)
+        for name in ADDED:
+            if os.path.exists(os.path.join(cd, name)):
+                os.remove(os.path.join(cd, name))
         return cd
+
+    def run_iso(self, cd, *args, **kwargs):
+        """`cdstart iso`, which leaves the folder as it was whatever the outcome."""
+        before = snapshot(cd)
+        result = cdstart("iso", cd, *args, **kwargs)
+        self.assertTrue(snapshot(cd) == before, "the CD folder is as it was: " +
+                        result.stdout.decode() + result.stderr.decode())
+        return result
 
     def assert_refused(self, result, message, code=1):
         self.assertEqual(result.returncode, code, result.stdout.decode() + result.stderr.decode())
@@ -263,15 +306,22 @@ class Refusals(unittest.TestCase):
                 if change:
                     change()
                 code = 2 if "label" in what else 1
-                self.assert_refused(cdstart("iso", cd, "--out", self.iso, *args), message, code)
+                self.assert_refused(self.run_iso(cd, "--out", self.iso, *args), message, code)
 
     def test_force_writes_despite_the_check(self):
         cd = self.new_cd()
         os.remove(os.path.join(cd, "Handbuch", "handbuch.htm"))
-        result = cdstart("iso", cd, "--out", self.iso, "--force", "--label", "handbuch_fehlt")
+        result = self.run_iso(cd, "--out", self.iso, "--force", "--label", "handbuch_fehlt")
         self.assertEqual(result.returncode, 0, result.stderr.decode())
-        self.assertIn("error", result.stderr.decode(), "the findings are still shown")
+        self.assertIn("check: 1 errors,", result.stdout.decode(), "only the missing entry's")
+        self.assertIn("handbuch.htm", result.stderr.decode(), "the findings are still shown")
+        self.assertEqual(sorted(os.listdir(self.dir)), ["cd", "disc.iso"], "nothing else beside it")
         self.assertRegex(xorriso("-indev", self.iso, "-pvd_info"), r"Volume Id\s*:\s*HANDBUCH_FEHLT\n")
+        modes = rr_modes(self.iso)
+        self.assertIn("start.exe", modes)
+        for name, mode in [("start", "-r-xr-xr-x"), ("autorun", "-r-xr-xr-x"),
+                           ("autorun.inf", "-r--r--r--")]:
+            self.assertEqual(modes[name], mode, name)
 
     def test_sizes_progress_and_a_full_disk(self):
         cd = self.new_cd()
@@ -279,13 +329,13 @@ class Refusals(unittest.TestCase):
         big = os.path.join(cd, "demo", "daten.bin")
         with open(big, "wb") as f:
             f.truncate(5 * 10**9)
-        self.assert_refused(cdstart("iso", cd, "--out", self.iso),
+        self.assert_refused(self.run_iso(cd, "--out", self.iso),
                             r"fits no CD and no DVD; nothing was written")
         with open(big, "wb") as f:
             f.truncate(690 * 10**6)
         limited = lambda: (signal.signal(signal.SIGXFSZ, signal.SIG_IGN),
                            resource.setrlimit(resource.RLIMIT_FSIZE, (200 * 10**6, 200 * 10**6)))
-        result = cdstart("iso", cd, "--out", self.iso, preexec_fn=limited)
+        result = self.run_iso(cd, "--out", self.iso, preexec_fn=limited)
         self.assertIn("fits a 700 MB CD (not a 650 MB one)", result.stdout.decode())
         self.assertIn("writing " + self.iso + ": 10 %", result.stderr.decode(), "a progress line")
         self.assert_refused(result, r"cannot write .*disc\.iso\.part: File too large; nothing was written")

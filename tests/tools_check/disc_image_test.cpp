@@ -1,12 +1,22 @@
-// The disc's label from the CD's title, an author's label, and the media an image fits.
+// The disc's label from the CD's title, an author's label, the media an image fits, and the
+// check of a disc that the image completes with the files the folder lacks.
 #include "tools/Disc.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
+
+#include "tools/check/CdFolder.h"
+#include "tools/check/Checker.h"
 
 namespace {
+
+std::filesystem::path Fixture(const std::string& name) {
+  return std::filesystem::path(CDSTART_FIXTURES) / "check" / name;
+}
 
 TEST(DiscLabel, FromTheTitle) {
   const struct {
@@ -49,6 +59,71 @@ TEST(DiscMedia, TheSmallestThatHoldsTheImage) {
       {2295104 * kSector + 1, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(authoring::MediaFit(c.bytes), c.fit) << c.bytes;
+}
+
+// The files an image adds lie at the root, found as the folder's own are; they never stand
+// for a file of a folder below it.
+TEST(DiscAdditions, FoundAtTheRootOnly) {
+  const std::filesystem::path program = Fixture("clean") / "start.exe";
+  const authoring::CdFolder cd(Fixture("no-programs"), {{"start.exe", program}});
+  using Kind = authoring::DiscEntry::Kind;
+  const struct {
+    const char* relative;
+    Kind kind;
+    bool caseDiffers;
+  } cases[] = {
+      {"start.exe", Kind::File, false},
+      {"START.EXE", Kind::File, true},
+      {"lizenz\\..\\start.exe.", Kind::File, false},
+      {"lizenz\\start.exe", Kind::Missing, false},
+      {"start.exe\\lizenz.txt", Kind::Missing, false},
+      {"lizenz\\lizenz.txt", Kind::File, false},
+  };
+  for (const auto& c : cases) {
+    const authoring::DiscEntry e = cd.Find(c.relative);
+    EXPECT_EQ(e.kind, c.kind) << c.relative;
+    EXPECT_EQ(e.caseDiffers, c.caseDiffers) << c.relative;
+    if (c.kind == Kind::File && e.onDisc == "start.exe") {
+      EXPECT_EQ(e.native, program) << c.relative;
+    }
+  }
+}
+
+// The check that comes before the image sees the disc as it will be: the menu programs and the
+// autorun files it adds (here the clean CD's) are no longer missing, while a file the folder has
+// is still the one judged. Without them, the check still finds them missing.
+TEST(DiscAdditions, TheCheckSeesTheDiscAsItWillBe) {
+  const struct {
+    const char* cd;
+    std::vector<const char*> added;
+    const char* finding;  // the one left, or "" for none
+  } cases[] = {
+      {"no-programs", {"start.exe", "start", "autorun.inf", "autorun"}, ""},
+      {"no-start-exe", {"start.exe"}, ""},
+      {"no-autorun-inf", {"autorun.inf"}, ""},
+      // Linux names are exact: the start added is the one the autorun file runs.
+      {"start-case", {"start"}, ""},
+      {"start-exe-invalid", {"start.exe"}, "leads to no \"PE\" header"},
+#ifndef _WIN32
+      {"start-no-run-bits", {"start"}, "start has no run bits"},
+#endif
+  };
+  for (const auto& c : cases) {
+    authoring::CheckOptions options;
+    for (const char* name : c.added) options.added[name] = Fixture("clean") / name;
+    const authoring::CheckReport r = authoring::CheckCd(Fixture(c.cd), options);
+    if (*c.finding == '\0') {
+      EXPECT_TRUE(r.findings.empty()) << c.cd << ":\n" << authoring::FormatText(r);
+    } else {
+      ASSERT_EQ(r.findings.size(), 1u) << c.cd << ":\n" << authoring::FormatText(r);
+      EXPECT_NE(r.findings[0].message.find(c.finding), std::string::npos) << r.findings[0].message;
+    }
+  }
+  const std::string bare = authoring::FormatText(authoring::CheckCd(Fixture("no-programs"), {}));
+  for (const char* missing : {"the menu program start.exe is not at the CD's root",
+                              "there is no Linux menu program start", "there is no autorun.inf"}) {
+    EXPECT_NE(bare.find(missing), std::string::npos) << missing << " in:\n" << bare;
+  }
 }
 
 }  // namespace

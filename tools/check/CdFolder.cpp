@@ -43,19 +43,28 @@ struct Match {
   bool exact;
 };
 
-// The entry of `folder` named `name`: the exact spelling if there is one, else the first in
-// byte order of those that differ only in letter case.
-std::optional<Match> FindIn(const fs::path& folder, const std::string& name) {
+// The entry of `folder` named `name`, among its own and those `added` to it: the exact
+// spelling if there is one (the folder's first), else the first in byte order of those that
+// differ only in letter case.
+std::optional<Match> FindIn(const fs::path& folder, const std::string& name,
+                            const AddedFiles& added) {
   std::error_code ec;
   fs::directory_iterator it(folder, ec);
   if (ec) return std::nullopt;
   std::optional<Match> found;
+  const auto consider = [&](const fs::path& path, const std::string& entryName) {
+    if (entryName == name) return true;
+    if (EqualIgnoringCase(entryName, name) && (!found || entryName < found->name)) {
+      found = Match{path, entryName, false};
+    }
+    return false;
+  };
   for (const fs::directory_entry& e : it) {
     const std::string entryName = NameOf(e.path());
-    if (entryName == name) return Match{e.path(), entryName, true};
-    if (EqualIgnoringCase(entryName, name) && (!found || entryName < found->name)) {
-      found = Match{e.path(), entryName, false};
-    }
+    if (consider(e.path(), entryName)) return Match{e.path(), entryName, true};
+  }
+  for (const auto& [entryName, path] : added) {
+    if (consider(path, entryName)) return Match{path, entryName, true};
   }
   return found;
 }
@@ -65,10 +74,13 @@ std::optional<Match> FindIn(const fs::path& folder, const std::string& name) {
 DiscEntry CdFolder::Find(const std::string& relative) const {
   DiscEntry entry;
   fs::path at = root_;
+  static const AddedFiles kNone;
+  const AddedFiles* added = &added_;  // only the root has files added
   for (const std::string& part : Components(relative)) {
     std::error_code ec;
     if (!fs::is_directory(at, ec)) return {};
-    const std::optional<Match> m = FindIn(at, part);
+    const std::optional<Match> m = FindIn(at, part, *added);
+    added = &kNone;
     if (!m) return {};
     at = m->path;
     entry.onDisc += (entry.onDisc.empty() ? "" : "\\") + m->name;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,14 @@ struct BadName {
   std::string reason;  // English
 };
 
+// Files the disc holds at its root beyond what the folder has, as a disc image adds them: the
+// name on the disc, and the file whose content and mode it gets. A file of the folder wins.
+using AddedFiles = std::map<std::string, std::filesystem::path>;
+
 class CdFolder {
  public:
-  explicit CdFolder(std::filesystem::path root) : root_(std::move(root)) {}
+  explicit CdFolder(std::filesystem::path root, AddedFiles added = {})
+      : root_(std::move(root)), added_(std::move(added)) {}
   const std::filesystem::path& Root() const { return root_; }
 
   // `relative` is in Windows syntax ("\" or "/" between folders), Windows-1252.
@@ -35,11 +41,12 @@ class CdFolder {
   }
 
   // Names longer than the 64 characters of a Joliet name, or with characters Windows file
-  // names cannot hold. Symbolic links are not followed.
+  // names cannot hold, of the folder's own files. Symbolic links are not followed.
   std::vector<BadName> BadNames() const;
 
  private:
   std::filesystem::path root_;
+  AddedFiles added_;
 };
 
 // A path below the root as the report shows it: "/" between folders, as the disc spells it.

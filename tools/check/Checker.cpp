@@ -25,7 +25,7 @@ std::string IniNameOf(const std::string& name) {
 }
 
 CheckReport CheckCd(const std::filesystem::path& root, const CheckOptions& options) {
-  CheckRun run(root);
+  CheckRun run(root, options.added);
   const DiscEntry startup = run.cd.Find(options.iniName);
   if (startup.kind != DiscEntry::Kind::File) {
     run.report.startupFile = ShownPath(options.iniName);

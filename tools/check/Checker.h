@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tools/check/CdFolder.h"
 #include "tools/check/Report.h"
 
 namespace authoring {
@@ -18,6 +19,7 @@ struct CheckOptions {
   // Whether the main window's texts are measured with its own windows and fonts (LayoutChecks.h),
   // which needs a GUI back-end that can make windows.
   bool measureLayout = false;
+  AddedFiles added;  // what a disc image adds at the root, checked as if the folder had it
 };
 
 // The menu program that reads `iniName`, without extension: "start" for "start.ini".

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "tools/check/CdFolder.h"
 #include "tools/check/Report.h"
@@ -11,7 +12,8 @@
 namespace authoring {
 
 struct CheckRun {
-  explicit CheckRun(const std::filesystem::path& root) : cd(root) {}
+  explicit CheckRun(const std::filesystem::path& root, AddedFiles added = {})
+      : cd(root, std::move(added)) {}
 
   void Add(const std::string& file, int line, Severity s, std::string message) {
     report.findings.push_back({file, line, s, std::move(message)});
