@@ -414,34 +414,12 @@ void TMain::SelectZone(mainmenu::MenuZone zone) {
 
 bool TMain::KeyPressed(int key) {
   const TPoint p = GetCursorPos();
-  const std::vector<mainmenu::MenuZone> order = mainmenu::ZoneOrder(HoverNow(p.x - Left(), p.y - Top()));
-  auto move = [&](menukeys::Move m) {
-    const auto at = std::find(order.begin(), order.end(), shown_);
-    const int current = at == order.end() ? -1 : static_cast<int>(at - order.begin());
-    SelectZone(order[menukeys::Step(static_cast<int>(order.size()), current, m)]);
-  };
-  switch (key) {
-    case KeyDown:
-    case KeyTab:
-      move(menukeys::Move::Next);
-      return true;
-    case KeyUp:
-    case KeyBackTab:
-      move(menukeys::Move::Previous);
-      return true;
-    case KeyEnter:
-    case KeySpace:
-      if (shown_ == mainmenu::MenuZone::None) return false;
-      SelectZone(shown_);
-      PressFrames();
-      return true;
-    case KeyEscape:
-      SelectZone(mainmenu::MenuZone::Close);
-      PressFrames();
-      return true;
-    default:
-      return false;
-  }
+  const auto action = menukeys::OnKey(key, mainmenu::ZoneOrder(HoverNow(p.x - Left(), p.y - Top())),
+                                      shown_, mainmenu::MenuZone::None, mainmenu::MenuZone::Close);
+  if (!action) return false;
+  SelectZone(action->zone);
+  if (action->press) PressFrames();
+  return true;
 }
 
 std::vector<TAccessibleItem> TMain::AccessibleItems() const {
@@ -466,7 +444,7 @@ std::vector<TAccessibleItem> TMain::AccessibleItems() const {
         item.Bounds = BevelButtonLizenz->BoundsRect();
         break;
       case mainmenu::MenuZone::Close:
-        item.Name = mainmenu::kCloseCaption;
+        item.Name = launch::kCloseCaption;
         item.Role = TAccessibleRole::PushButton;
         item.Bounds = BevelButtonClose->BoundsRect();
         break;

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "mainmenu/KeySelection.h"
+#include "launch/KeySelection.h"
 #include "mainmenu/MainLayout.h"
 #include "platform/Vcl.h"
 

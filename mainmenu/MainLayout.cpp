@@ -11,7 +11,6 @@ const char* const kHelpDemo = "Demosoftware";
 const char* const kHelpViewer = "Zusatzsoftware";
 const char* const kHelpClose = "Installationen beenden";
 const char* const kHelpLicence = "Lizenzbedingungen anzeigen";
-const char* const kCloseCaption = "Beenden";
 
 std::string EscapeAmpersand(const std::string& text) {
   std::size_t at = text.find('&');

@@ -113,7 +113,5 @@ extern const char* const kHelpDemo;
 extern const char* const kHelpViewer;
 extern const char* const kHelpClose;
 extern const char* const kHelpLicence;
-// The close zone's caption, drawn into the pictures of both menu windows.
-extern const char* const kCloseCaption;
 
 }  // namespace mainmenu

@@ -6,7 +6,6 @@
 #include "config/Settings.h"
 #include "config/StartupPaths.h"
 #include "launch/NeedfulThings.h"
-#include "mainmenu/MainLayout.h"
 #include "submenu/SubMenuLayout.h"
 
 using namespace vcl;
@@ -197,34 +196,12 @@ void TViewerForm::SelectZone(submenu::Zone zone) {
 }
 
 bool TViewerForm::KeyPressed(int key) {
-  const std::vector<submenu::Zone> order = submenu::ZoneOrder(HoverNow(0, 0));
-  auto move = [&](menukeys::Move m) {
-    const auto at = std::find(order.begin(), order.end(), shown_);
-    const int current = at == order.end() ? -1 : static_cast<int>(at - order.begin());
-    SelectZone(order[menukeys::Step(static_cast<int>(order.size()), current, m)]);
-  };
-  switch (key) {
-    case KeyDown:
-    case KeyTab:
-      move(menukeys::Move::Next);
-      return true;
-    case KeyUp:
-    case KeyBackTab:
-      move(menukeys::Move::Previous);
-      return true;
-    case KeyEnter:
-    case KeySpace:
-      if (shown_ == submenu::Zone::None) return false;
-      SelectZone(shown_);
-      PressFrames();
-      return true;
-    case KeyEscape:
-      SelectZone(submenu::Zone::Close);
-      PressFrames();
-      return true;
-    default:
-      return false;
-  }
+  const auto action = menukeys::OnKey(key, submenu::ZoneOrder(HoverNow(0, 0)), shown_,
+                                      submenu::Zone::None, submenu::Zone::Close);
+  if (!action) return false;
+  SelectZone(action->zone);
+  if (action->press) PressFrames();
+  return true;
 }
 
 std::vector<TAccessibleItem> TViewerForm::AccessibleItems() const {
@@ -234,7 +211,7 @@ std::vector<TAccessibleItem> TViewerForm::AccessibleItems() const {
     TAccessibleItem item;
     item.Description = submenu::ShowZone(in, zone).Info;
     if (zone == submenu::Zone::Close) {
-      item.Name = mainmenu::kCloseCaption;
+      item.Name = launch::kCloseCaption;
       item.Role = TAccessibleRole::PushButton;
       item.Bounds = BevelButtonClose->BoundsRect();
     } else {

@@ -8,7 +8,7 @@
 #include <array>
 #include <memory>
 
-#include "mainmenu/KeySelection.h"
+#include "launch/KeySelection.h"
 #include "platform/Vcl.h"
 #include "submenu/SubMenuLayout.h"
 

@@ -246,25 +246,6 @@ ReadStatus ReadFileInPieces(const std::string& path, const std::function<bool(st
   return ReadStatus::Ok;
 }
 
-ReadStatus ReadWholeFile(const std::string& path, std::string& bytes) {
-  bytes.clear();
-  ReadStatus status = ReadStatus::Unreadable;
-  try {
-    status = ReadFileInPieces(path, [&bytes](std::string_view piece) {
-      bytes.append(piece);
-      return true;
-    });
-  } catch (const std::bad_alloc&) {
-    // A file larger than memory can hold is as good as unreadable.
-    status = ReadStatus::Unreadable;
-  }
-  if (status != ReadStatus::Ok) {
-    bytes.clear();
-    bytes.shrink_to_fit();
-  }
-  return status;
-}
-
 std::string OpenErrorText(const std::string& path) {
   int raw = -1;
   const int error = OpenPlainFile(path, raw);

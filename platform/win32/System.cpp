@@ -130,25 +130,6 @@ ReadStatus ReadFileInPieces(const std::string& path, const std::function<bool(st
   return ReadStatus::Ok;
 }
 
-ReadStatus ReadWholeFile(const std::string& path, std::string& bytes) {
-  bytes.clear();
-  ReadStatus status = ReadStatus::Unreadable;
-  try {
-    status = ReadFileInPieces(path, [&bytes](std::string_view piece) {
-      bytes.append(piece);
-      return true;
-    });
-  } catch (const std::bad_alloc&) {
-    // A file larger than the address space can hold is as good as unreadable.
-    status = ReadStatus::Unreadable;
-  }
-  if (status != ReadStatus::Ok) {
-    bytes.clear();
-    bytes.shrink_to_fit();
-  }
-  return status;
-}
-
 std::string OpenErrorText(const std::string& path) {
   auto file = OpenForReading(path);
   if (file.get() != INVALID_HANDLE_VALUE) return {};

@@ -2,7 +2,7 @@
 // help line.
 #include <gtest/gtest.h>
 
-#include "mainmenu/KeySelection.h"
+#include "launch/KeySelection.h"
 #include "mainmenu/MainLayout.h"
 
 using namespace mainmenu;

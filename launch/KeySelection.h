@@ -2,7 +2,11 @@
 // pointer. Both menu windows use it over their own zone orders.
 #pragma once
 
+#include <algorithm>
 #include <optional>
+#include <vector>
+
+#include "platform/Vcl.h"
 
 namespace menukeys {
 
@@ -14,6 +18,42 @@ inline int Step(int size, int current, Move move) {
   if (size <= 0) return -1;
   if (current < 0 || current >= size) return move == Move::Next ? 0 : size - 1;
   return move == Move::Next ? (current + 1) % size : (current + size - 1) % size;
+}
+
+// What a key does in a menu window whose zones in reading order are `order`, with `shown` the
+// zone showing now: the zone it selects and whether it then acts on it as a press would.
+// Nothing for a key the menu does not use, or for Return and Space with nothing shown.
+template <class Zone>
+struct KeyAction {
+  Zone zone;
+  bool press = false;
+};
+
+template <class Zone>
+std::optional<KeyAction<Zone>> OnKey(int key, const std::vector<Zone>& order, Zone shown, Zone none,
+                                     Zone close) {
+  using vcl::TForm;
+  switch (key) {
+    case TForm::KeyDown:
+    case TForm::KeyTab:
+    case TForm::KeyUp:
+    case TForm::KeyBackTab: {
+      const Move move = key == TForm::KeyDown || key == TForm::KeyTab ? Move::Next : Move::Previous;
+      const auto at = std::find(order.begin(), order.end(), shown);
+      const int current = at == order.end() ? -1 : static_cast<int>(at - order.begin());
+      const int next = Step(static_cast<int>(order.size()), current, move);
+      if (next < 0) return std::nullopt;
+      return KeyAction<Zone>{order[static_cast<std::size_t>(next)], false};
+    }
+    case TForm::KeyEnter:
+    case TForm::KeySpace:
+      if (shown == none) return std::nullopt;
+      return KeyAction<Zone>{shown, true};
+    case TForm::KeyEscape:
+      return KeyAction<Zone>{close, true};
+    default:
+      return std::nullopt;
+  }
 }
 
 // A zone chosen by a key holds while the pointer rests where it was at that key; once the
