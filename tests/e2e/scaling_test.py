@@ -51,8 +51,11 @@ class ScalingTest(unittest.TestCase):
 
     def caption_height(self, win, scale):
         """The ink height of entry 1's caption ("Werkzeug starten", at 50, 104 logical)."""
-        rows = ink_rows(self.x, win, 50 * scale, 100 * scale, 100 * scale, 24 * scale)
-        self.assertTrue(rows, "entry 1's caption shows")
+        # The window is black until its first paint: wait for the caption on its background.
+        def caption():
+            rows = ink_rows(self.x, win, 50 * scale, 100 * scale, 100 * scale, 24 * scale)
+            return rows if rows and len(rows) < 24 * scale else None
+        rows = harness.wait_for(caption, what="entry 1's caption on its background")
         return rows[-1] - rows[0] + 1
 
     def test_double_size_at_192_dpi(self):
