@@ -22,7 +22,10 @@ inline int Step(int size, int current, Move move) {
 
 // What a key does in a menu window whose zones in reading order are `order`, with `shown` the
 // zone showing now: the zone it selects and whether it then acts on it as a press would.
-// Nothing for a key the menu does not use, or for Return and Space with nothing shown.
+// Nothing for a key the menu does not use, for Return and Space with nothing shown, and for the
+// repeats of a held Return, Space or Escape (`repeat`). Return and Space act on nothing between
+// a press and the next tick either (`lowered`): the press lowered the frames, and keys that
+// waited out its launch's pause must act on nothing, as presses do.
 template <class Zone>
 struct KeyAction {
   Zone zone;
@@ -30,7 +33,8 @@ struct KeyAction {
 };
 
 template <class Zone>
-std::optional<KeyAction<Zone>> OnKey(int key, const std::vector<Zone>& order, Zone shown, Zone none,
+std::optional<KeyAction<Zone>> OnKey(int key, bool repeat, bool lowered,
+                                     const std::vector<Zone>& order, Zone shown, Zone none,
                                      Zone close) {
   using vcl::TForm;
   switch (key) {
@@ -47,9 +51,10 @@ std::optional<KeyAction<Zone>> OnKey(int key, const std::vector<Zone>& order, Zo
     }
     case TForm::KeyEnter:
     case TForm::KeySpace:
-      if (shown == none) return std::nullopt;
+      if (shown == none || repeat || lowered) return std::nullopt;
       return KeyAction<Zone>{shown, true};
     case TForm::KeyEscape:
+      if (repeat) return std::nullopt;
       return KeyAction<Zone>{close, true};
     default:
       return std::nullopt;

@@ -317,6 +317,7 @@ void TMain::Timer1Timer() {
     Screen.SetCursor(over ? TCursor::crHandPoint : TCursor::crDefault);
   }
   const mainmenu::MenuZone now = mainmenu::ShownZone(r);
+  lowered_ = false;
   if (now != shown_) {
     shown_ = now;
     if (now != mainmenu::MenuZone::None) AccessibleFocusChanged();
@@ -403,6 +404,7 @@ void TMain::PressFrames() {
     lblDebugText2->SetCaption("Pfad mit Datei ***  " + target);
     lblDebugText2->SetWidth(550);
     HideFrames();
+    lowered_ = true;
   }
 }
 
@@ -414,8 +416,10 @@ void TMain::SelectZone(mainmenu::MenuZone zone) {
 
 bool TMain::KeyPressed(int key) {
   const TPoint p = GetCursorPos();
-  const auto action = menukeys::OnKey(key, mainmenu::ZoneOrder(HoverNow(p.x - Left(), p.y - Top())),
-                                      shown_, mainmenu::MenuZone::None, mainmenu::MenuZone::Close);
+  const auto action =
+      menukeys::OnKey(key, KeyRepeated(), lowered_,
+                      mainmenu::ZoneOrder(HoverNow(p.x - Left(), p.y - Top())), shown_,
+                      mainmenu::MenuZone::None, mainmenu::MenuZone::Close);
   if (!action) return false;
   SelectZone(action->zone);
   if (action->press) PressFrames();

@@ -86,6 +86,8 @@ class TMain : public vcl::TForm {
 
   menukeys::KeySelection<mainmenu::MenuZone> keys_;
   mainmenu::MenuZone shown_ = mainmenu::MenuZone::None;
+  // A press lowered the frames and no tick has raised them since.
+  bool lowered_ = false;
   std::array<vcl::TBevel*, 6> frames_{};
   std::array<vcl::TLabel*, 6> captions_{};
 };

@@ -450,6 +450,8 @@ class TForm {
   virtual void WndProc(TMessage& message);
   // A key that no control of the form used; returns true when the form used it.
   virtual bool KeyPressed(int key);
+  // The key being handled is a repeat of a key held down, not a new press.
+  bool KeyRepeated() const { return keyRepeated_; }
 
   // The parts a screen reader finds in the window, in reading order; by default those of its
   // visible controls (buttons, the rows of grids). AccessibleAction does what a click on item
@@ -467,8 +469,8 @@ class TForm {
   void DispatchMouseDown(int x, int y, bool doubleClick);
   void DispatchMouseUp(int x, int y);
   // A key: returns true when the form used it. alt is the Alt modifier; key is an ASCII code
-  // or one of the Key* values.
-  bool DispatchKey(int key, bool alt);
+  // or one of the Key* values; repeat marks the repeats the keyboard sends while a key is held.
+  bool DispatchKey(int key, bool alt, bool repeat = false);
   void Paint(Canvas& canvas, const TRect& area);
   void InvalidateRect(const TRect& r);
   NativeWindow* Native() const { return native_.get(); }
@@ -508,6 +510,7 @@ class TForm {
   TModalResult modalResult_ = TModalResult::mrNone;
   TControl* pressed_ = nullptr;
   TControl* focused_ = nullptr;
+  bool keyRepeated_ = false;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -151,6 +151,7 @@ void TViewerForm::Timer1Timer() {
   SetShown(BevelButtonClose, r.Close);
   lblInfo->SetCaption(r.Info);
   const submenu::Zone now = submenu::ShownZone(r);
+  lowered_ = false;
   if (now != shown_) {
     shown_ = now;
     if (now != submenu::Zone::None) AccessibleFocusChanged();
@@ -186,6 +187,7 @@ void TViewerForm::PressFrames() {
     lblDebugText2->SetCaption("Pfad mit Datei *** " + target);
     lblDebugText2->SetWidth(500);
     HideFrames();
+    lowered_ = true;
   }
 }
 
@@ -196,8 +198,9 @@ void TViewerForm::SelectZone(submenu::Zone zone) {
 }
 
 bool TViewerForm::KeyPressed(int key) {
-  const auto action = menukeys::OnKey(key, submenu::ZoneOrder(HoverNow(0, 0)), shown_,
-                                      submenu::Zone::None, submenu::Zone::Close);
+  const auto action =
+      menukeys::OnKey(key, KeyRepeated(), lowered_, submenu::ZoneOrder(HoverNow(0, 0)), shown_,
+                      submenu::Zone::None, submenu::Zone::Close);
   if (!action) return false;
   SelectZone(action->zone);
   if (action->press) PressFrames();

@@ -46,6 +46,8 @@ class TViewerForm : public vcl::TForm {
 
   menukeys::KeySelection<submenu::Zone> keys_;
   submenu::Zone shown_ = submenu::Zone::None;
+  // A press lowered the frames and no tick has raised them since.
+  bool lowered_ = false;
 };
 
 extern std::unique_ptr<TViewerForm> ViewerForm;

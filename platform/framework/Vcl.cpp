@@ -225,7 +225,8 @@ void TButton::MouseUp(bool click) {
 
 bool TButton::KeyDown(int key, bool focused) {
   if (!focused || (key != TForm::KeyEnter && key != TForm::KeySpace)) return false;
-  Click();
+  // A held key clicks once.
+  if (!Owner().KeyRepeated()) Click();
   return true;
 }
 
@@ -575,8 +576,9 @@ void TForm::DispatchMouseUp(int x, int y) {
   WndProc(m);
 }
 
-bool TForm::DispatchKey(int key, bool alt) {
+bool TForm::DispatchKey(int key, bool alt, bool repeat) {
   if (!enabled_) return false;
+  keyRepeated_ = repeat;
   if (alt) {
     char k = static_cast<char>(std::tolower(key & 0xFF));
     if (k == 0) return false;

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/Backend.h"
@@ -202,7 +203,12 @@ void Click(vcl::TForm& form, int x, int y) {
   Press(form, x, y);
   Release(form, x, y);
 }
-bool Key(vcl::TForm& form, int key, bool alt) { return form.DispatchKey(key, alt); }
+bool Key(vcl::TForm& form, int key, bool alt, bool repeat) {
+  // A key that waits is handled after this returns.
+  auto used = std::make_shared<bool>(false);
+  Deliver([&form, key, alt, repeat, used] { *used = form.DispatchKey(key, alt, repeat); });
+  return *used;
+}
 
 const std::vector<std::string>& Log() { return S().log; }
 void ClearLog() { S().log.clear(); }

@@ -43,7 +43,9 @@ void MoveWindow(vcl::TForm& form, int left, int top);
 void Press(vcl::TForm& form, int x, int y, bool doubleClick = false);
 void Release(vcl::TForm& form, int x, int y);
 void Click(vcl::TForm& form, int x, int y);  // press and release
-bool Key(vcl::TForm& form, int key, bool alt = false);
+// A key (`repeat`: a repeat of a held key), which waits its turn as a press does; true when the
+// form used it at once.
+bool Key(vcl::TForm& form, int key, bool alt = false, bool repeat = false);
 
 // What happened, in order, one line each:
 //   "message <text>"                 a ShowMessage box (title in MessageTitles())

@@ -1,5 +1,6 @@
 #include "platform/x11/Connection.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
@@ -116,6 +117,8 @@ std::shared_ptr<Connection> Connection::Get() {
     }
     XSetErrorHandler(OnXError);
     XSetIOErrorHandler(OnXIOError);
+    // A held key then repeats as presses alone, which the windows tell from new ones.
+    XkbSetDetectableAutoRepeat(dpy, True, nullptr);
     instance.reset(new Connection(dpy));
   }
   return instance;

@@ -30,6 +30,9 @@ struct InputState {
   int lastPressX = 0, lastPressY = 0;
   bool pairable = false;  // the last press may become the first half of a double click
   std::vector<FormWindow*> messageBoxes;  // open boxes, the newest last
+  // Keys held down: a press of one of them is the keyboard's repeat. Forgotten when a window
+  // of ours takes the focus, as a release typed into another program never reaches us.
+  std::vector<unsigned> keysDown;
 };
 
 // Never destroyed: the forms are objects of the program's own whose windows may outlive any
@@ -153,17 +156,38 @@ bool Dispatch(Connection& x, XEvent& e) {
         target = KeyboardWindow();
         if (!target) return false;
       }
+      auto& down = input.keysDown;
+      const bool repeat = std::find(down.begin(), down.end(), e.xkey.keycode) != down.end();
+      if (!repeat) down.push_back(e.xkey.keycode);
       const int key = KeyOf(e.xkey);
       if (key == 0) return false;
       const bool alt = (e.xkey.state & Mod1Mask) != 0;
       TForm& form = target->Form();
-      const bool used = form.DispatchKey(key, alt);
+      const bool used = form.DispatchKey(key, alt, repeat);
       if (!used && target->MessageBox() &&
           (key == TForm::KeyEscape || key == TForm::KeyEnter || key == TForm::KeySpace)) {
         form.Close();
       }
       return true;
     }
+    case KeyRelease: {
+      // Without detectable auto-repeat the server sends each repeat as a release and a press
+      // of the same moment; the key stays down.
+      if (XEventsQueued(x.Dpy(), QueuedAfterReading) > 0) {
+        XEvent next;
+        XPeekEvent(x.Dpy(), &next);
+        if (next.type == KeyPress && next.xkey.keycode == e.xkey.keycode &&
+            next.xkey.time == e.xkey.time) {
+          return false;
+        }
+      }
+      auto& down = input.keysDown;
+      down.erase(std::remove(down.begin(), down.end(), e.xkey.keycode), down.end());
+      return false;
+    }
+    case FocusIn:
+      input.keysDown.clear();
+      return false;
     case ClientMessage:
       if (e.xclient.message_type == x.Names().wmProtocols && e.xclient.format == 32 &&
           static_cast<Atom>(e.xclient.data.l[0]) == x.Names().wmDeleteWindow) {
@@ -193,7 +217,8 @@ FormWindow::FormWindow(TForm& form, std::shared_ptr<Connection> x, bool messageB
   attributes.border_pixel = 0;
   attributes.background_pixmap = None;  // the back buffer paints every pixel
   attributes.bit_gravity = NorthWestGravity;
-  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask | StructureNotifyMask |
+  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | KeyPressMask | KeyReleaseMask |
+                          FocusChangeMask | StructureNotifyMask |
                           EnterWindowMask | LeaveWindowMask | PointerMotionMask |
                           PointerMotionHintMask;
   xid_ = XCreateWindow(dpy, x_->Root(), left_, top_, static_cast<unsigned>(width_),

@@ -207,6 +207,32 @@ class MenuTest(unittest.TestCase):
         harness.wait_for_no_process(os.path.join(cd.root, "Tools", "recorder").encode())
         self.assertEqual(len(cd.launches()), len(cases), "one launch per press on the entry")
 
+    def test_keys_during_the_pause_and_a_held_key_act_on_nothing(self):
+        """Return typed five times while the hour-glass shows starts the entry once; Return held
+        through the pause and beyond it, the keyboard repeating it, starts it once more."""
+        cd = self.new_cd()
+        prog = self.start(cd)
+        win = self.main_window(prog)
+        recorder = os.path.join(cd.root, "Tools", "recorder").encode()
+        self.x.move(3, 3)
+        harness.wait_for(lambda: self.x.focus() == win.id, what="the menu to take the keyboard")
+        self.x.key("Down")
+        self.wait_frame(win, 26, 90, 245, 45, "entry 1's frame by key")
+        self.x.output(["xdotool", "key", "--delay", "250", *["Return"] * 5])
+        self.assertEqual(cd.launches(), [], "the Returns came during the pause")
+        harness.wait_for(cd.launches, timeout=15, what="the recorder to run")
+        self.wait_frame(win, 26, 90, 245, 45, "the tick after the pause showing the selection")
+        harness.wait_for_no_process(recorder)
+        self.assertEqual(len(cd.launches()), 1, "five Returns in the pause: one launch")
+
+        self.x.output(["xdotool", "keydown", "Return", "sleep", "3", "keyup", "Return"])
+        harness.wait_for(lambda: len(cd.launches()) >= 2, timeout=15, what="the second launch")
+        self.wait_frame(win, 26, 90, 245, 45, "the tick after the pause showing the selection")
+        harness.wait_for_no_process(recorder)
+        self.assertEqual(len(cd.launches()), 2, "a held Return: one launch")
+        self.x.key("Escape")
+        self.assertEqual(prog.wait_exit(), 0)
+
     def test_german_names_are_found_on_a_utf8_file_system(self):
         # The CD's folder and the entry's folder carry umlauts: the start-up file is written in
         # Windows-1252, the names on disc are UTF-8.

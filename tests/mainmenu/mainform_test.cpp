@@ -2,6 +2,8 @@
 // tracking and the click dispatch with its launches and messages.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "app/Windows.h"
 #include "config/Settings.h"
 #include "config/StartupPaths.h"
@@ -552,6 +554,46 @@ TEST_F(MainMenu, PressesDuringThePauseActOnNothing) {
       EXPECT_TRUE(Main->SlotFrame(c.frame)->Visible()) << "the next tick raises it";
     }
     EXPECT_EQ(Shells().size(), 1u);
+    TearDown();
+  }
+}
+
+// Keys typed while the program stands still in a launch's pause, and the repeats of a held key,
+// act on nothing, as presses do; a new press once the next tick has shown the selection acts.
+TEST_F(MainMenu, KeysDuringThePauseAndHeldKeysActOnNothing) {
+  const struct {
+    const char* what;
+    int downs;                // Down presses that select the zone acted on
+    std::vector<int> paused;  // keys typed during the pause (negative: a repeat of a held key)
+    std::vector<int> after;   // keys after the next tick
+    std::size_t launches;
+  } cases[] = {
+      {"five Returns", 1, {13, 13, 13, 13, 13}, {}, 1},
+      {"Space and Return", 1, {32, 13}, {}, 1},
+      {"Return held through the pause and after it", 1, {-13, -13, -13}, {-13, -13}, 1},
+      {"Space held, then a new Return", 1, {-32, -32}, {13}, 2},
+      {"the licence link, Return twice", 3, {13, 13}, {}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    cd.Write("Handbuch/handbuch.pdf", "%PDF");
+    cd.Write("lizenz/lizenz.txt", "x");
+    Start(Entries("2", {"Eins", "Zwei"}, {"Pfad=Handbuch\nDatei=handbuch.pdf\n"}));
+    headless::SetAssociations({".pdf", ".txt"});
+    PointAt(-50, -50);
+    for (int i = 0; i < c.downs; ++i) headless::Key(*Main, TForm::KeyDown);
+    headless::OnPause([&] {
+      headless::OnPause(nullptr);
+      for (int k : c.paused) EXPECT_FALSE(headless::Key(*Main, std::abs(k), false, k < 0)) << "it waits";
+    });
+    headless::ClearLog();
+    EXPECT_TRUE(headless::Key(*Main, TForm::KeyEnter));
+    EXPECT_EQ(Shells().size(), 1u);
+    headless::Advance(100);
+    EXPECT_NE(Raised(), "") << "the next tick shows the selection again";
+    for (int k : c.after) headless::Key(*Main, std::abs(k), false, k < 0);
+    EXPECT_EQ(Shells().size(), c.launches);
     TearDown();
   }
 }

@@ -2,6 +2,9 @@
 // its click dispatch below the sub-menu folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "app/Windows.h"
 #include "config/Settings.h"
 #include "config/StartupPaths.h"
@@ -165,6 +168,45 @@ TEST_F(SubMenu, ClicksOpenEntriesBelowTheSubMenuFolderAndTheCloseZoneEndsTheShow
   });
   EXPECT_FALSE(headless::WindowShown(*ViewerForm));
   EXPECT_TRUE(headless::WindowEnabled(*Main));
+}
+
+// As on the main window: keys typed in a launch's pause and a held key's repeats act on nothing.
+TEST_F(SubMenu, KeysDuringThePauseAndHeldKeysActOnNothing) {
+  const struct {
+    const char* what;
+    std::vector<int> paused;  // keys typed during the pause (negative: a repeat of a held key)
+    std::vector<int> after;   // keys after the next tick
+    std::size_t launches;
+  } cases[] = {
+      {"five Returns", {13, 13, 13, 13, 13}, {}, 1},
+      {"Return held through the pause and after it", {-13, -13}, {-13, -13}, 1},
+      {"Space held, then a new Space", {-32}, {32}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    cd.Write("Viewer/Tool/setup.exe", "MZ");
+    Viewer(Entries("2", {"Eins", "Zwei"}, {"Pfad=Tool\nDatei=setup.exe\n"}));
+    Show([&](TViewerForm& v) {
+      PointAt(v, -50, -50);
+      headless::Key(v, TForm::KeyDown);
+      headless::OnPause([&] {
+        headless::OnPause(nullptr);
+        for (int k : c.paused) headless::Key(v, std::abs(k), false, k < 0);
+      });
+      headless::ClearLog();
+      EXPECT_TRUE(headless::Key(v, TForm::KeyEnter));
+      headless::Advance(100);
+      EXPECT_TRUE(v.BevelButton[0]->Visible()) << "the next tick shows the selection again";
+      for (int k : c.after) headless::Key(v, std::abs(k), false, k < 0);
+      EXPECT_EQ(std::count_if(headless::Log().begin(), headless::Log().end(),
+                              [](const std::string& l) { return l.rfind("shell ", 0) == 0; }),
+                static_cast<long>(c.launches));
+      EXPECT_TRUE(v.Modal()) << "nothing closed the sub-menu";
+      v.Close();
+    });
+    TearDown();
+  }
 }
 
 TEST_F(SubMenu, TheTimerRunsWhileTheWindowIsHidden) {
