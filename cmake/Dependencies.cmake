@@ -44,6 +44,8 @@ else()
   pkg_check_modules(XFT REQUIRED IMPORTED_TARGET xft fontconfig xi)
   # Only the headers of the monitor libraries: the back-end opens them where they are installed.
   pkg_check_modules(MONITORS REQUIRED xrandr xinerama)
-  target_include_directories(cdstart_gui_deps INTERFACE ${MONITORS_INCLUDE_DIRS})
+  # Only the headers of the accessibility toolkit too: its bridge is opened where installed.
+  pkg_check_modules(READERS REQUIRED atk atk-bridge-2.0)
+  target_include_directories(cdstart_gui_deps INTERFACE ${MONITORS_INCLUDE_DIRS} ${READERS_INCLUDE_DIRS})
   target_link_libraries(cdstart_gui_deps INTERFACE X11::X11 PkgConfig::XFT ${CMAKE_DL_LIBS})
 endif()

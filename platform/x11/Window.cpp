@@ -3,7 +3,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "platform/Codepage.h"
+#include "platform/x11/Accessible.h"
 #include "platform/x11/Draw.h"
 #include "platform/x11/MessageBox.h"
 
@@ -479,8 +479,8 @@ bool WaitAndDispatch(std::uint64_t until) {
       const std::uint64_t now = Now();
       timeout = until <= now ? 0 : static_cast<int>(std::min<std::uint64_t>(until - now, INT_MAX));
     }
-    pollfd p{ConnectionNumber(dpy), POLLIN, 0};
-    if (poll(&p, 1, timeout) <= 0) return false;
+    const bool readable = x11::readers::Wait(*x, timeout);
+    if (x11::readers::RunAction() || !readable) return false;
   }
   // One input event per call, as a Windows message loop takes one message at a time: the
   // caller's loop checks whether a modal showing has ended before the next input arrives.

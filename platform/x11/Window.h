@@ -29,6 +29,7 @@ class FormWindow : public NativeWindow {
   void Invalidate(const TRect& r) override;
   void SetEnabled(bool enabled) override { enabled_ = enabled; }
   void BringToFront() override;
+  void AccessibleFocusChanged(int index) override;  // Accessible.cpp
 
   ::Window Xid() const { return xid_; }
   TForm& Form() const { return form_; }
