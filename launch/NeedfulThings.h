@@ -12,9 +12,6 @@
 
 namespace launch {
 
-// The close zone's caption, drawn into the pictures of both menu windows.
-inline constexpr const char* kCloseCaption = "Beenden";
-
 // --- text functions -----------------------------------------------------------------------------
 // The text from its first character that is not a separator (".", "/", ":" or "\") to its end.
 // Separators further in stay; a text of separators only gives the empty text.

@@ -7,6 +7,8 @@
 #include "config/StartupPaths.h"
 #include "launch/NeedfulThings.h"
 #include "mainmenu/MainLayout.h"
+#include "menu/CloseZone.h"
+#include "menu/Count.h"
 #include "platform/System.h"
 #include "submenu/Viewer.h"
 #include "sysinfo/About.h"
@@ -245,7 +247,7 @@ void TMain::ReadSettings() {
 
 void TMain::ArrangeEntries() {
   const config::MainSettings& s = config::TheMainSettings();
-  if (auto n = mainmenu::ExactCount(s.Anzahl)) {
+  if (auto n = menu::ExactCount(s.Anzahl)) {
     for (int i = 1; i <= 6; ++i) {
       if (i <= *n) {
         mainmenu::SlotPlace p = mainmenu::SlotPlaceFor(*n, i);
@@ -263,7 +265,7 @@ void TMain::ArrangeEntries() {
   for (TLabel* c : captions_) c->SetWidth(230);
   for (int i = 0; i < 6; ++i) captions_[i]->SetCaption(EscapeAmpersand(s.Entries[i].Name));
   const int v = mainmenu::WrapCountNumber(s.Anzahl);
-  const int shift = mainmenu::CaptionShift(s.Anzahl);
+  const int shift = menu::WrapShift(s.Anzahl);
   for (int i = 0; i < 6; ++i) {
     TLabel* c = captions_[i];
     c->SetWidth(230);
@@ -417,9 +419,8 @@ void TMain::SelectZone(mainmenu::MenuZone zone) {
 bool TMain::KeyPressed(int key) {
   const TPoint p = GetCursorPos();
   const auto action =
-      menukeys::OnKey(key, KeyRepeated(), lowered_,
-                      mainmenu::ZoneOrder(HoverNow(p.x - Left(), p.y - Top())), shown_,
-                      mainmenu::MenuZone::None, mainmenu::MenuZone::Close);
+      menu::OnKey(key, KeyRepeated(), lowered_, mainmenu::ZoneOrder(HoverNow(p.x - Left(), p.y - Top())),
+                  shown_, mainmenu::MenuZone::None, mainmenu::MenuZone::Close);
   if (!action) return false;
   SelectZone(action->zone);
   if (action->press) PressFrames();
@@ -448,7 +449,7 @@ std::vector<TAccessibleItem> TMain::AccessibleItems() const {
         item.Bounds = BevelButtonLizenz->BoundsRect();
         break;
       case mainmenu::MenuZone::Close:
-        item.Name = launch::kCloseCaption;
+        item.Name = menu::kCloseCaption;
         item.Role = TAccessibleRole::PushButton;
         item.Bounds = BevelButtonClose->BoundsRect();
         break;

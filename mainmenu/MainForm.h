@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "launch/KeySelection.h"
+#include "menu/KeySelection.h"
 #include "mainmenu/MainLayout.h"
 #include "platform/Vcl.h"
 
@@ -84,7 +84,7 @@ class TMain : public vcl::TForm {
   // What a press does: acts on the frames raised now.
   void PressFrames();
 
-  menukeys::KeySelection<mainmenu::MenuZone> keys_;
+  menu::KeySelection<mainmenu::MenuZone> keys_;
   mainmenu::MenuZone shown_ = mainmenu::MenuZone::None;
   // A press lowered the frames and no tick has raised them since.
   bool lowered_ = false;

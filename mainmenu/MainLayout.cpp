@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <limits>
 
-#include "launch/Val.h"
+#include "menu/CloseZone.h"
 
 namespace mainmenu {
 
 const char* const kHelpDemo = "Demosoftware";
 const char* const kHelpViewer = "Zusatzsoftware";
-const char* const kHelpClose = "Installationen beenden";
 const char* const kHelpLicence = "Lizenzbedingungen anzeigen";
 
 std::string EscapeAmpersand(const std::string& text) {
@@ -18,11 +17,6 @@ std::string EscapeAmpersand(const std::string& text) {
   std::string result = text;
   result.insert(at + 1, 1, '&');
   return result;
-}
-
-std::optional<int> ExactCount(const std::string& countText) {
-  if (countText.size() == 1 && countText[0] >= '1' && countText[0] <= '6') return countText[0] - '0';
-  return std::nullopt;
 }
 
 namespace {
@@ -39,11 +33,6 @@ SlotPlace SlotPlaceFor(int n, int i) {
   p.MarkerTop = p.FrameTop + (h - 10) / 2;
   p.CaptionTop = p.FrameTop + (h - 16) / 2;
   return p;
-}
-
-int CaptionShift(const std::string& countText) {
-  auto n = ExactCount(countText);
-  return n && *n >= 5 ? 7 : 9;
 }
 
 int WrapCountNumber(const std::string& countText) {
@@ -74,7 +63,7 @@ CaptionBox WrapCaption(int slot, int top, int measuredHeight, int countNumber, i
 }
 
 int BandPitch(const std::string& countText) {
-  auto n = ExactCount(countText);
+  auto n = menu::ExactCount(countText);
   return n ? kFrameHeight.at(*n) : 60;
 }
 
@@ -110,9 +99,7 @@ HoverResult TrackPointer(const HoverInput& in) {
   HoverResult r;
   const int x = in.X;
   const int y = in.Y;
-  const int count = launch::CountNumber(in.CountText);
-  for (int k = 1; k <= kSlots; ++k) {
-    if (k > 1 && count < k) break;
+  for (int k = 1; k <= menu::TrackedSlots(in.CountText); ++k) {
     if (SlotBand(in.CountText, k).Holds(x, y)) {
       r.Slots[k - 1] = FrameState::Shown;
       r.Info = EntryHelpLine(in.HelpTexts[k - 1]);
@@ -131,16 +118,14 @@ HoverResult TrackPointer(const HoverInput& in) {
   };
   zone(in.DemoOn, Zone::Demo, r.Demo, kHelpDemo);
   zone(in.ViewerOn, Zone::Viewer, r.Viewer, kHelpViewer);
-  zone(true, Zone::Close, r.Close, kHelpClose);
+  zone(true, Zone::Close, r.Close, menu::kHelpClose);
   zone(in.LicenceVisible, Zone::Licence, r.Licence, kHelpLicence);
   return r;
 }
 
 std::vector<MenuZone> ZoneOrder(const HoverInput& in) {
-  // The slots TrackPointer looks at: the first always, the others up to the count number.
-  const int tracked = std::clamp(launch::CountNumber(in.CountText), 1, kSlots);
   std::vector<MenuZone> order;
-  for (int k = 1; k <= tracked; ++k) order.push_back(static_cast<MenuZone>(k));
+  for (int k = 1; k <= menu::TrackedSlots(in.CountText); ++k) order.push_back(static_cast<MenuZone>(k));
   if (in.DemoOn) order.push_back(MenuZone::Demo);
   if (in.ViewerOn) order.push_back(MenuZone::Viewer);
   if (in.LicenceVisible) order.push_back(MenuZone::Licence);
@@ -171,7 +156,7 @@ HoverResult ShowZone(const HoverInput& in, MenuZone zone) {
       break;
     case MenuZone::Close:
       r.Close = FrameState::Shown;
-      r.Info = kHelpClose;
+      r.Info = menu::kHelpClose;
       break;
     default: {
       const int slot = static_cast<int>(zone) - static_cast<int>(MenuZone::Slot1);

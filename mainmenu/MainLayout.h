@@ -9,15 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "menu/Count.h"
+
 namespace mainmenu {
 
-constexpr int kSlots = 6;
+using menu::kSlots;
 
 // Doubles the first "&" of a text, so that a label draws it.
 std::string EscapeAmpersand(const std::string& text);
-
-// The count text selects a layout only when it is exactly "1" to "6".
-std::optional<int> ExactCount(const std::string& countText);
 
 struct SlotPlace {
   int FrameTop = 0;
@@ -26,13 +25,11 @@ struct SlotPlace {
   int CaptionTop = 0;
 };
 
-// The place of slot i (1 to 6) for an exact count n (i <= n).
+// The place of slot i (1 to 6) for an exact count n (i <= n; menu::ExactCount).
 SlotPlace SlotPlaceFor(int n, int i);
-// The caption shift of the wrap rule: 7 for "5" and "6", 9 for every other count text.
-int CaptionShift(const std::string& countText);
 
 // The wrap rule for one caption: given its top and its measured height H (16 per line), the
-// count number v and the slot, the caption's new top and height.
+// count number v, the slot and the shift (menu::WrapShift), the caption's new top and height.
 struct CaptionBox {
   int Top = 0;
   int Height = 0;
@@ -111,7 +108,6 @@ std::string EntryHelpLine(const std::string& helpText);
 
 extern const char* const kHelpDemo;
 extern const char* const kHelpViewer;
-extern const char* const kHelpClose;
 extern const char* const kHelpLicence;
 
 }  // namespace mainmenu

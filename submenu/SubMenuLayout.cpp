@@ -2,18 +2,9 @@
 
 #include <algorithm>
 
-#include "launch/Val.h"
+#include "menu/CloseZone.h"
 
 namespace submenu {
-
-const char* const kHelpClose = "Installationen beenden";
-
-int ShownSlots(const std::string& countText) {
-  if (countText.size() == 1 && countText[0] >= '1' && countText[0] <= '6') return countText[0] - '0';
-  return kSlots;
-}
-
-int WrapShift(const std::string& countText) { return countText == "5" || countText == "6" ? 7 : 9; }
 
 int CaptionTop(int slot) { return 109 + 32 * (slot - 1); }
 
@@ -52,10 +43,8 @@ std::string HelpLine(const std::string& helpText) { return helpText.substr(0, kH
 
 HoverResult TrackPointer(const HoverInput& in) {
   HoverResult r;
-  const int count = launch::CountNumber(in.CountText);
   const int under = SlotAt(in.X, in.Y);
-  for (int k = 1; k <= kSlots; ++k) {
-    if (k > 1 && count < k) break;
+  for (int k = 1; k <= menu::TrackedSlots(in.CountText); ++k) {
     if (under == k) {
       r.Slots[k - 1] = FrameState::Shown;
       r.Info = HelpLine(in.HelpTexts[k - 1]);
@@ -65,16 +54,14 @@ HoverResult TrackPointer(const HoverInput& in) {
   }
   if (InCloseZone(in.X, in.Y)) {
     r.Close = FrameState::Shown;
-    r.Info = kHelpClose;
+    r.Info = menu::kHelpClose;
   }
   return r;
 }
 
 std::vector<Zone> ZoneOrder(const HoverInput& in) {
-  // The slots TrackPointer looks at: the first always, the others up to the count number.
-  const int tracked = std::clamp(launch::CountNumber(in.CountText), 1, kSlots);
   std::vector<Zone> order;
-  for (int k = 1; k <= tracked; ++k) order.push_back(static_cast<Zone>(k));
+  for (int k = 1; k <= menu::TrackedSlots(in.CountText); ++k) order.push_back(static_cast<Zone>(k));
   order.push_back(Zone::Close);
   return order;
 }
@@ -88,7 +75,7 @@ HoverResult ShowZone(const HoverInput& in, Zone zone) {
   if (std::find(order.begin(), order.end(), zone) == order.end()) return r;
   if (zone == Zone::Close) {
     r.Close = FrameState::Shown;
-    r.Info = kHelpClose;
+    r.Info = menu::kHelpClose;
   } else {
     const int slot = static_cast<int>(zone) - static_cast<int>(Zone::Slot1);
     r.Slots[slot] = FrameState::Shown;

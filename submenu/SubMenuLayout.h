@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "menu/Count.h"
+
 namespace submenu {
 
-constexpr int kSlots = 6;
-
-// How many slots the count text leaves shown (6 when it is not exactly "1" to "6"), and the
-// wrap shift it gives (7 for "5" and "6", else 9).
-int ShownSlots(const std::string& countText);
-int WrapShift(const std::string& countText);
+// The count text's rules (the slots shown, the slots tracked, the wrap shift) are the main
+// window's: menu/Count.h.
+using menu::kSlots;
 
 // The caption top before the wrap rule, for slot 1 to 6: 109, 141, ..., 269.
 int CaptionTop(int slot);
@@ -61,7 +60,5 @@ HoverResult TrackPointer(const HoverInput& in);
 std::vector<Zone> ZoneOrder(const HoverInput& in);
 HoverResult ShowZone(const HoverInput& in, Zone zone);
 Zone ShownZone(const HoverResult& r);
-
-extern const char* const kHelpClose;
 
 }  // namespace submenu

@@ -6,6 +6,8 @@
 #include "config/Settings.h"
 #include "config/StartupPaths.h"
 #include "launch/NeedfulThings.h"
+#include "menu/CloseZone.h"
+#include "menu/Count.h"
 #include "submenu/SubMenuLayout.h"
 
 using namespace vcl;
@@ -108,8 +110,8 @@ void TViewerForm::FormActivate() {
 
 void TViewerForm::ArrangeViewerEntries() {
   const config::SubMenuSettings& s = config::TheSubMenuSettings();
-  const int shown = submenu::ShownSlots(s.Anzahl);
-  const int shift = submenu::WrapShift(s.Anzahl);
+  const int shown = menu::ShownSlots(s.Anzahl);
+  const int shift = menu::WrapShift(s.Anzahl);
   // Hiding only: a slot hidden once stays hidden for the rest of the run.
   for (int i = shown; i < 6; ++i) BevelButton[i]->Hide();
   for (int i = shown; i < 6; ++i) imgPfeil[i]->Hide();
@@ -199,8 +201,8 @@ void TViewerForm::SelectZone(submenu::Zone zone) {
 
 bool TViewerForm::KeyPressed(int key) {
   const auto action =
-      menukeys::OnKey(key, KeyRepeated(), lowered_, submenu::ZoneOrder(HoverNow(0, 0)), shown_,
-                      submenu::Zone::None, submenu::Zone::Close);
+      menu::OnKey(key, KeyRepeated(), lowered_, submenu::ZoneOrder(HoverNow(0, 0)), shown_,
+                  submenu::Zone::None, submenu::Zone::Close);
   if (!action) return false;
   SelectZone(action->zone);
   if (action->press) PressFrames();
@@ -214,7 +216,7 @@ std::vector<TAccessibleItem> TViewerForm::AccessibleItems() const {
     TAccessibleItem item;
     item.Description = submenu::ShowZone(in, zone).Info;
     if (zone == submenu::Zone::Close) {
-      item.Name = launch::kCloseCaption;
+      item.Name = menu::kCloseCaption;
       item.Role = TAccessibleRole::PushButton;
       item.Bounds = BevelButtonClose->BoundsRect();
     } else {

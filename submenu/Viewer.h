@@ -8,7 +8,7 @@
 #include <array>
 #include <memory>
 
-#include "launch/KeySelection.h"
+#include "menu/KeySelection.h"
 #include "platform/Vcl.h"
 #include "submenu/SubMenuLayout.h"
 
@@ -44,7 +44,7 @@ class TViewerForm : public vcl::TForm {
   void SelectZone(submenu::Zone zone);
   void PressFrames();
 
-  menukeys::KeySelection<submenu::Zone> keys_;
+  menu::KeySelection<submenu::Zone> keys_;
   submenu::Zone shown_ = submenu::Zone::None;
   // A press lowered the frames and no tick has raised them since.
   bool lowered_ = false;

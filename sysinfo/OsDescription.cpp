@@ -43,31 +43,31 @@ std::string ExtendedEdition(const OsVersionRecord& v) {
   const auto mask = v.SuiteMask;
   std::string edition;
   switch (v.ProductType) {
-    case VER_NT_WORKSTATION:
+    case kProductWorkstation:
       if (major == 4) return "Workstation 4.0 ";
-      if (Has(mask, VER_SUITE_PERSONAL)) {
+      if (Has(mask, kSuitePersonal)) {
         edition = "Home Edition ";
       } else if (major == 6 && minor == 0) {
         edition = "Business od. Ultimate ";
       } else if (major == 5 && minor == 1) {
         edition = "Professional ";
       }
-      if (Has(mask, VER_SUITE_WH_SERVER)) edition += "Windows Home Server ";
+      if (Has(mask, kSuiteHomeServer)) edition += "Windows Home Server ";
       return edition;
-    case VER_NT_SERVER:
+    case kProductServer:
       if (major == 5 && minor == 2) {
-        if (Has(mask, VER_SUITE_DATACENTER)) return "Datacenter Edition ";
-        if (Has(mask, VER_SUITE_ENTERPRISE)) return "Enterprise Edition ";
+        if (Has(mask, kSuiteDatacenter)) return "Datacenter Edition ";
+        if (Has(mask, kSuiteEnterprise)) return "Enterprise Edition ";
         // The whole mask, not the bit: a blade server with any other suite is "Standard".
-        if (mask == VER_SUITE_BLADE) return "Web Edition ";
+        if (mask == kSuiteBlade) return "Web Edition ";
         return "Standard Edition ";
       }
       if (major == 5 && minor == 0) {
-        if (Has(mask, VER_SUITE_DATACENTER)) return "Datacenter Server ";
-        if (Has(mask, VER_SUITE_ENTERPRISE)) return "Advanced Server ";
+        if (Has(mask, kSuiteDatacenter)) return "Datacenter Server ";
+        if (Has(mask, kSuiteEnterprise)) return "Advanced Server ";
         return "Server ";
       }
-      return Has(mask, VER_SUITE_ENTERPRISE) ? "Server 4.0, Enterprise Edition " : "Server 4.0 ";
+      return Has(mask, kSuiteEnterprise) ? "Server 4.0, Enterprise Edition " : "Server 4.0 ";
     default: return {};
   }
 }
@@ -148,9 +148,9 @@ std::string DescribeWindows(const platform::OsQueries& answers) {
     return "Fehler bei der Ermittlung der Windows-Version";
   const OsVersionRecord& v = answers.Version;
   switch (v.PlatformId) {
-    case VER_PLATFORM_WIN32s: return "Microsoft Win32s";
-    case VER_PLATFORM_WIN32_WINDOWS: return Windows95Family(v);
-    case VER_PLATFORM_WIN32_NT: break;
+    case kPlatformWin32s: return "Microsoft Win32s";
+    case kPlatformWindows9x: return Windows95Family(v);
+    case kPlatformNt: break;
     default: return {};
   }
 

@@ -10,18 +10,19 @@
 
 namespace sysinfo {
 
-// Platform ids and product types of the version record, and the suite bits the rules test.
-constexpr std::uint32_t VER_PLATFORM_WIN32s = 0;
-constexpr std::uint32_t VER_PLATFORM_WIN32_WINDOWS = 1;
-constexpr std::uint32_t VER_PLATFORM_WIN32_NT = 2;
-constexpr std::uint8_t VER_NT_WORKSTATION = 1;
-constexpr std::uint8_t VER_NT_DOMAIN_CONTROLLER = 2;
-constexpr std::uint8_t VER_NT_SERVER = 3;
-constexpr std::uint16_t VER_SUITE_ENTERPRISE = 0x0002;
-constexpr std::uint16_t VER_SUITE_DATACENTER = 0x0080;
-constexpr std::uint16_t VER_SUITE_PERSONAL = 0x0200;
-constexpr std::uint16_t VER_SUITE_BLADE = 0x0400;
-constexpr std::uint16_t VER_SUITE_WH_SERVER = 0x8000;
+// Platform ids and product types of the version record, and the suite bits the rules test, with
+// the values Windows gives them (tests/win32 compares them with its headers).
+constexpr std::uint32_t kPlatformWin32s = 0;
+constexpr std::uint32_t kPlatformWindows9x = 1;
+constexpr std::uint32_t kPlatformNt = 2;
+constexpr std::uint8_t kProductWorkstation = 1;
+constexpr std::uint8_t kProductDomainController = 2;
+constexpr std::uint8_t kProductServer = 3;
+constexpr std::uint16_t kSuiteEnterprise = 0x0002;
+constexpr std::uint16_t kSuiteDatacenter = 0x0080;
+constexpr std::uint16_t kSuitePersonal = 0x0200;
+constexpr std::uint16_t kSuiteBlade = 0x0400;
+constexpr std::uint16_t kSuiteHomeServer = 0x8000;
 
 // Equality without regard to letter case, as lstrcmpiA answers it for the texts compared
 // here (registry product types and service-pack names).

@@ -23,9 +23,9 @@
 #include "config/Settings.h"
 #include "config/StartupPaths.h"
 #include "launch/NeedfulThings.h"
-#include "launch/Val.h"
 #include "mainmenu/MainForm.h"
 #include "mainmenu/MainLayout.h"
+#include "menu/Count.h"
 #include "platform/Capture.h"
 #include "platform/Codepage.h"
 #include "platform/System.h"
@@ -92,7 +92,7 @@ HoverSpot MainSpot(const std::string& hover) {
   const config::MainSettings& s = config::TheMainSettings();
   if (hover.size() == 1 && hover[0] >= '1' && hover[0] <= '6') {
     const int n = hover[0] - '0';
-    if (n > 1 && launch::CountNumber(s.Anzahl) < n) {
+    if (n > menu::TrackedSlots(s.Anzahl)) {
       return {{},
               nullptr,
               "entry " + hover + " does not react to the pointer with Anzahl=\"" + s.Anzahl + "\""};
@@ -121,7 +121,7 @@ HoverSpot ViewerSpot(const std::string& hover) {
   const config::SubMenuSettings& s = config::TheSubMenuSettings();
   if (hover.size() == 1 && hover[0] >= '1' && hover[0] <= '6') {
     const int n = hover[0] - '0';
-    if (n > 1 && launch::CountNumber(s.Anzahl) < n) {
+    if (n > menu::TrackedSlots(s.Anzahl)) {
       return {{},
               nullptr,
               "sub-menu entry " + hover + " does not react to the pointer with Anzahl=\"" +

@@ -1,11 +1,18 @@
-// Whole files on top of each system's reading in pieces.
+// The file services every system shares: FileExists, answered by a test's hook where one is
+// set, and whole files on top of each system's reading in pieces.
 #include <new>
 #include <string>
 #include <string_view>
 
 #include "platform/System.h"
+#include "platform/SystemHooks.h"
 
 namespace platform {
+
+bool FileExists(const std::string& path) {
+  auto& h = hooks::Current();
+  return h.fileExists ? h.fileExists(path) : native::FileExists(path);
+}
 
 ReadStatus ReadWholeFile(const std::string& path, std::string& bytes) {
   bytes.clear();

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/Vcl.h"
-#include "platform/win32/Win32.h"
+#include "platform/windows/Win32.h"
 
 namespace win32 {
 

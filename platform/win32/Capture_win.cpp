@@ -1,6 +1,6 @@
 #include "platform/Capture.h"
 #include "platform/win32/Draw.h"
-#include "platform/win32/Win32.h"
+#include "platform/windows/Win32.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include "platform/Backend.h"
 #include "platform/win32/Accessible.h"
 #include "platform/win32/Draw.h"
-#include "platform/win32/Win32.h"
+#include "platform/windows/Win32.h"
 
 namespace win32 {
 namespace {

@@ -6,11 +6,11 @@
 #include <limits>
 #include <string>
 
-#include "launch/Val.h"
+#include "menu/Count.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const int number = launch::CountNumber(text);
+  const int number = menu::CountNumber(text);
   const std::size_t start = text.find_first_not_of(' ');
   if (number < 0 && (start == std::string::npos || text[start] != '-')) std::abort();
 

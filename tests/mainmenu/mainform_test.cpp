@@ -9,6 +9,7 @@
 #include "config/StartupPaths.h"
 #include "mainmenu/MainForm.h"
 #include "mainmenu/MainLayout.h"
+#include "menu/Count.h"
 #include "platform/headless/Headless.h"
 #include "submenu/Viewer.h"
 #include "sysinfo/About.h"
@@ -97,7 +98,7 @@ TEST_F(MainMenu, OtherCountTextsKeepTheDesignPlacesAndDecideTheWrapRule) {
     Start(Entries(c.count, {kThreeLines, "Zwei"}));
     EXPECT_EQ(Main->SlotCaption(0)->Top(), c.wantTop) << c.count;
     EXPECT_EQ(Main->SlotCaption(0)->Height(), c.wantHeight) << c.count;
-    if (!mainmenu::ExactCount(c.count)) {
+    if (!menu::ExactCount(c.count)) {
       for (int i = 0; i < 6; ++i) {
         EXPECT_TRUE(Main->SlotCaption(i)->Visible()) << c.count;
         EXPECT_EQ(Main->SlotFrame(i)->Top(), 90 + 30 * i) << c.count;

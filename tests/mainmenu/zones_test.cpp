@@ -2,7 +2,6 @@
 // help line.
 #include <gtest/gtest.h>
 
-#include "launch/KeySelection.h"
 #include "mainmenu/MainLayout.h"
 
 using namespace mainmenu;
@@ -29,11 +28,6 @@ TEST(MainLayout, SlotPlacesFollowTheCountTable) {
       EXPECT_EQ(p.CaptionTop, c.captions[i - 1]) << c.n << "/" << i;
     }
   }
-  for (const char* text : {"", "0", "7", "03", " 3", "3 ", "six"}) EXPECT_FALSE(ExactCount(text)) << text;
-  EXPECT_EQ(CaptionShift("5"), 7);
-  EXPECT_EQ(CaptionShift("6"), 7);
-  EXPECT_EQ(CaptionShift("4"), 9);
-  EXPECT_EQ(CaptionShift("06"), 9);
 }
 
 TEST(MainLayout, WrapRuleMovesAndCutsCaptions) {
@@ -154,35 +148,6 @@ TEST(MainHover, HelpLinesAreCutAt49BeforeTheEscaping) {
   EXPECT_EQ(EntryHelpLine("A & B & C"), "A && B & C");
   EXPECT_EQ(EscapeAmpersand("ohne"), "ohne");
   EXPECT_EQ(EscapeAmpersand("&"), "&&");
-}
-
-TEST(MenuKeys, StepsWrapRoundAndStartAtEitherEnd) {
-  using menukeys::Move;
-  struct Case {
-    int size, current;
-    Move move;
-    int want;
-  } cases[] = {
-      {5, -1, Move::Next, 0}, {5, -1, Move::Previous, 4}, {5, 0, Move::Next, 1},     {5, 4, Move::Next, 0},
-      {5, 0, Move::Previous, 4}, {5, 3, Move::Previous, 2}, {1, 0, Move::Next, 0}, {1, 0, Move::Previous, 0},
-      {3, 7, Move::Next, 0},  {0, -1, Move::Next, -1},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(menukeys::Step(c.size, c.current, c.move), c.want) << c.size << " " << c.current;
-}
-
-TEST(MenuKeys, ASelectionHoldsOnlyWhileThePointerRests) {
-  menukeys::KeySelection<MenuZone> keys;
-  EXPECT_FALSE(keys.Held(10, 10));
-  keys.Select(MenuZone::Demo, 10, 10);
-  EXPECT_EQ(keys.Held(10, 10), MenuZone::Demo);
-  EXPECT_EQ(keys.Held(10, 10), MenuZone::Demo);
-  EXPECT_FALSE(keys.Held(11, 10));
-  EXPECT_FALSE(keys.Held(10, 10)) << "once the pointer moved, it keeps ruling";
-  keys.Select(MenuZone::Close, 0, 0);
-  EXPECT_TRUE(keys.Drop());
-  EXPECT_FALSE(keys.Drop());
-  EXPECT_FALSE(keys.Held(0, 0));
 }
 
 namespace {

@@ -19,7 +19,7 @@ OsQueries Extended(std::uint32_t major, std::uint32_t minor, std::uint32_t build
                    std::uint16_t suites, const std::string& csd) {
   OsQueries q;
   q.ExtendedOk = true;
-  q.Version = {major, minor, build, VER_PLATFORM_WIN32_NT, csd, suites, type};
+  q.Version = {major, minor, build, kPlatformNt, csd, suites, type};
   return q;
 }
 
@@ -28,7 +28,7 @@ OsQueries Basic(std::uint32_t major, std::uint32_t minor, std::uint32_t build,
                 const std::string& csd, const std::string& productType) {
   OsQueries q;
   q.BasicOk = true;
-  q.Version = {major, minor, build, VER_PLATFORM_WIN32_NT, csd, 0, 0};
+  q.Version = {major, minor, build, kPlatformNt, csd, 0, 0};
   q.ProductType.KeyOpened = true;
   q.ProductType.ReadOk = true;
   q.ProductType.Length = static_cast<std::uint32_t>(productType.size() + 1);
@@ -39,7 +39,7 @@ OsQueries Basic(std::uint32_t major, std::uint32_t minor, std::uint32_t build,
 OsQueries Win9x(std::uint32_t minor, const std::string& csd) {
   OsQueries q;
   q.ExtendedOk = true;
-  q.Version = {4, minor, 0x04000950, VER_PLATFORM_WIN32_WINDOWS, csd, 0, 0};
+  q.Version = {4, minor, 0x04000950, kPlatformWindows9x, csd, 0, 0};
   return q;
 }
 
@@ -61,60 +61,60 @@ void Check(const std::vector<Case>& cases) {
 }  // namespace
 
 TEST(DescribeWindows, NtNamesEditionsAndBuild) {
-  const auto WS = VER_NT_WORKSTATION, SRV = VER_NT_SERVER, DC = VER_NT_DOMAIN_CONTROLLER;
+  const auto WS = kProductWorkstation, SRV = kProductServer, DC = kProductDomainController;
   Check({
       {"XP Professional", Extended(5, 1, 2600, WS, 0, "Service Pack 3"),
        "Microsoft Windows XP Professional Service Pack 3 (Build 2600)"},
       {"every word brings its own blank, the build format one more",
        Extended(5, 1, 2600, WS, 0, ""), "Microsoft Windows XP Professional  (Build 2600)"},
-      {"XP Home", Extended(5, 1, 2600, WS, VER_SUITE_PERSONAL, "Service Pack 2"),
+      {"XP Home", Extended(5, 1, 2600, WS, kSuitePersonal, "Service Pack 2"),
        "Microsoft Windows XP Home Edition Service Pack 2 (Build 2600)"},
       {"Vista workstation", Extended(6, 0, 6002, WS, 0, "Service Pack 2"),
        "Microsoft Vista Business od. Ultimate Service Pack 2 (Build 6002)"},
-      {"Home Server after the edition", Extended(5, 2, 3790, WS, VER_SUITE_WH_SERVER, ""),
+      {"Home Server after the edition", Extended(5, 2, 3790, WS, kSuiteHomeServer, ""),
        "Microsoft Windows Server 2003 family, Windows Home Server  (Build 3790)"},
       {"Home Server after Home Edition",
-       Extended(5, 1, 2600, WS, VER_SUITE_PERSONAL | VER_SUITE_WH_SERVER, ""),
+       Extended(5, 1, 2600, WS, kSuitePersonal | kSuiteHomeServer, ""),
        "Microsoft Windows XP Home Edition Windows Home Server  (Build 2600)"},
       {"2000 workstation has no edition word", Extended(5, 0, 2195, WS, 0, "Service Pack 4"),
        "Microsoft Windows 2000 Service Pack 4 (Build 2195)"},
       {"NT 4 workstation, suites not looked at",
-       Extended(4, 0, 1381, WS, VER_SUITE_PERSONAL | VER_SUITE_WH_SERVER, "Service Pack 5"),
+       Extended(4, 0, 1381, WS, kSuitePersonal | kSuiteHomeServer, "Service Pack 5"),
        "Microsoft Windows NT Workstation 4.0 Service Pack 5 (Build 1381)"},
       {"no name row for 6.1", Extended(6, 1, 7601, WS, 0, "Service Pack 1"),
        "Service Pack 1 (Build 7601)"},
       {"no name row for 5.3", Extended(5, 3, 1, WS, 0, "x"), "x (Build 1)"},
       {"2003 Datacenter before Enterprise",
-       Extended(5, 2, 3790, SRV, VER_SUITE_DATACENTER | VER_SUITE_ENTERPRISE, "Service Pack 2"),
+       Extended(5, 2, 3790, SRV, kSuiteDatacenter | kSuiteEnterprise, "Service Pack 2"),
        "Microsoft Windows Server 2003 family, Datacenter Edition Service Pack 2 (Build 3790)"},
-      {"2003 Enterprise", Extended(5, 2, 3790, SRV, VER_SUITE_ENTERPRISE, ""),
+      {"2003 Enterprise", Extended(5, 2, 3790, SRV, kSuiteEnterprise, ""),
        "Microsoft Windows Server 2003 family, Enterprise Edition  (Build 3790)"},
       {"2003 Web: the mask is exactly the blade bit",
-       Extended(5, 2, 3790, SRV, VER_SUITE_BLADE, ""),
+       Extended(5, 2, 3790, SRV, kSuiteBlade, ""),
        "Microsoft Windows Server 2003 family, Web Edition  (Build 3790)"},
       {"2003 blade with another suite is Standard",
-       Extended(5, 2, 3790, SRV, VER_SUITE_BLADE | kOtherSuite, ""),
+       Extended(5, 2, 3790, SRV, kSuiteBlade | kOtherSuite, ""),
        "Microsoft Windows Server 2003 family, Standard Edition  (Build 3790)"},
       {"2003 Standard", Extended(5, 2, 3790, SRV, 0, ""),
        "Microsoft Windows Server 2003 family, Standard Edition  (Build 3790)"},
-      {"2000 Datacenter Server", Extended(5, 0, 2195, SRV, VER_SUITE_DATACENTER, ""),
+      {"2000 Datacenter Server", Extended(5, 0, 2195, SRV, kSuiteDatacenter, ""),
        "Microsoft Windows 2000 Datacenter Server  (Build 2195)"},
-      {"2000 Advanced Server", Extended(5, 0, 2195, SRV, VER_SUITE_ENTERPRISE, ""),
+      {"2000 Advanced Server", Extended(5, 0, 2195, SRV, kSuiteEnterprise, ""),
        "Microsoft Windows 2000 Advanced Server  (Build 2195)"},
-      {"2000 Server", Extended(5, 0, 2195, SRV, VER_SUITE_BLADE, ""),
+      {"2000 Server", Extended(5, 0, 2195, SRV, kSuiteBlade, ""),
        "Microsoft Windows 2000 Server  (Build 2195)"},
       {"2000 domain controller: no edition word", Extended(5, 0, 2195, DC, 0, "Service Pack 4"),
        "Microsoft Windows 2000 Service Pack 4 (Build 2195)"},
       {"2003 domain controller: no edition word",
-       Extended(5, 2, 3790, DC, VER_SUITE_ENTERPRISE, ""),
+       Extended(5, 2, 3790, DC, kSuiteEnterprise, ""),
        "Microsoft Windows Server 2003 family,  (Build 3790)"},
       {"Vista server falls to the NT 4 words", Extended(6, 0, 6001, SRV, 0, "Service Pack 1"),
        "Microsoft Vista Server 4.0 Service Pack 1 (Build 6001)"},
-      {"Vista enterprise server", Extended(6, 0, 6001, SRV, VER_SUITE_ENTERPRISE, "Service Pack 1"),
+      {"Vista enterprise server", Extended(6, 0, 6001, SRV, kSuiteEnterprise, "Service Pack 1"),
        "Microsoft Vista Server 4.0, Enterprise Edition Service Pack 1 (Build 6001)"},
       {"NT 4 server", Extended(4, 0, 1381, SRV, 0, "Service Pack 4"),
        "Microsoft Windows NT Server 4.0 Service Pack 4 (Build 1381)"},
-      {"unknown product type", Extended(5, 1, 2600, 7, VER_SUITE_PERSONAL, ""),
+      {"unknown product type", Extended(5, 1, 2600, 7, kSuitePersonal, ""),
        "Microsoft Windows XP  (Build 2600)"},
       {"only the low 16 bits of the build", Extended(5, 1, 0x0A280A28, WS, 0, "Service Pack 3"),
        "Microsoft Windows XP Professional Service Pack 3 (Build 2600)"},
@@ -122,7 +122,7 @@ TEST(DescribeWindows, NtNamesEditionsAndBuild) {
 }
 
 TEST(DescribeWindows, ServicePack6aNeedsMajor4AndTheHotfixKey) {
-  const auto WS = VER_NT_WORKSTATION;
+  const auto WS = kProductWorkstation;
   Check({
       {"key present, any case", WithHotfix(Extended(4, 0, 1381, WS, 0, "service pack 6")),
        "Microsoft Windows NT Workstation 4.0 Service Pack 6a (Build 1381)"},
@@ -151,7 +151,7 @@ TEST(DescribeWindows, BasicCaseTakesTheEditionFromTheRegistry) {
   full.ProductType.Length = 80;
   OsQueries bothOk = Basic(5, 1, 2600, "", "WINNT");
   bothOk.ExtendedOk = true;
-  bothOk.Version.ProductType = VER_NT_SERVER;
+  bothOk.Version.ProductType = kProductServer;
 
   Check({
       {"WINNT in mixed case", Basic(4, 0, 1381, "Service Pack 5", "WinNt"),
@@ -179,8 +179,8 @@ TEST(DescribeWindows, BasicCaseTakesTheEditionFromTheRegistry) {
 TEST(DescribeWindows, PlatformsAndTheWindows95Family) {
   OsQueries failed;
   OsQueries win32s = Win9x(0, "");
-  win32s.Version.PlatformId = VER_PLATFORM_WIN32s;
-  OsQueries unknown = Extended(5, 1, 2600, VER_NT_WORKSTATION, 0, "Service Pack 3");
+  win32s.Version.PlatformId = kPlatformWin32s;
+  OsQueries unknown = Extended(5, 1, 2600, kProductWorkstation, 0, "Service Pack 3");
   unknown.Version.PlatformId = 3;
   OsQueries basic95 = Win9x(0, "C");
   basic95.ExtendedOk = false;
@@ -257,7 +257,7 @@ TEST(DescribePosix, DistributionThenKernel) {
 }
 
 TEST(DescribeOs, UsesTheRulesOfTheSystemThatAnswered) {
-  EXPECT_EQ(DescribeOs(Extended(5, 1, 2600, VER_NT_WORKSTATION, 0, "Service Pack 3")),
+  EXPECT_EQ(DescribeOs(Extended(5, 1, 2600, kProductWorkstation, 0, "Service Pack 3")),
             "Microsoft Windows XP Professional Service Pack 3 (Build 2600)");
   EXPECT_EQ(DescribeOs(platform::PosixRelease{"PRETTY_NAME=X\n", "Linux", "6.1"}), "X, Kernel 6.1");
 }

@@ -58,3 +58,18 @@ ${uses}}
 ")
 target_sources(test_${name} PRIVATE ${generated}/oldest_windows_check.cpp)
 target_include_directories(test_${name} PRIVATE ${generated})
+
+# Every header of the program and the tool, for the tests that include them all before and after
+# the Windows headers (windows_first_test.cpp, windows_last_test.cpp). The Linux back-ends'
+# headers include the X11 and POSIX ones and are left out.
+set(header_dirs app config launch menu mainmenu submenu sysinfo assets platform tools)
+set(includes "")
+foreach(dir IN LISTS header_dirs)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+  list(FILTER found EXCLUDE REGEX "^platform/(x11|posix)/")
+  list(SORT found)
+  foreach(header IN LISTS found)
+    string(APPEND includes "#include \"${header}\"\n")
+  endforeach()
+endforeach()
+file(CONFIGURE OUTPUT ${generated}/every_header.inc CONTENT "${includes}")

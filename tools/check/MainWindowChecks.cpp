@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "config/Settings.h"
-#include "launch/Val.h"
 #include "mainmenu/MainLayout.h"
+#include "menu/Count.h"
 #include "platform/System.h"
 #include "platform/Vcl.h"
 #include "tools/check/EntryChecks.h"
@@ -126,14 +126,14 @@ void CheckSwitch(CheckRun& run, const LoadedIni& ini, const char* section, const
 }
 
 void CheckMainCount(CheckRun& run, const LoadedIni& ini, const config::MainSettings& s) {
-  if (mainmenu::ExactCount(s.Anzahl)) return;
-  const int v = launch::CountNumber(s.Anzahl);
-  const int tracked = std::clamp(v, 1, mainmenu::kSlots);
+  if (menu::ExactCount(s.Anzahl)) return;
+  const int v = menu::CountNumber(s.Anzahl);
+  const int tracked = menu::TrackedSlots(s.Anzahl);
   const IniKey* key = ini.layout.Key("BUTTONS", "Anzahl");
   const auto band = [&s](int k) { return mainmenu::SlotBand(s.Anzahl, k); };
   std::string message =
-      key ? "Anzahl=" + Quoted(s.Anzahl) + " is not one of \"1\" to \"6\""
-          : "[BUTTONS] Anzahl is missing, which is not one of \"1\" to \"6\" either";
+      key ? "Anzahl=" + Quoted(s.Anzahl) + " is not one of " + menu::ExactCountTexts()
+          : "[BUTTONS] Anzahl is missing, which is not one of " + menu::ExactCountTexts() + " either";
   message +=
       ": all six slots stay at their design places, 30 pixels apart, with their captions shown";
   if (tracked == 1) {
@@ -276,8 +276,8 @@ void CheckMainWindow(CheckRun& run, const LoadedIni& ini) {
 
   CheckMainCount(run, ini, s);
   const std::vector<std::string> sections = EntrySections(reads);
-  const int shown = mainmenu::ExactCount(s.Anzahl).value_or(mainmenu::kSlots);
-  const int tracked = std::clamp(launch::CountNumber(s.Anzahl), 1, 6);
+  const int shown = menu::ShownSlots(s.Anzahl);
+  const int tracked = menu::TrackedSlots(s.Anzahl);
   for (int i = 1; i <= 6; ++i) {
     const config::MenuEntrySettings& e = s.Entries[i - 1];
     const std::string& section = sections[i - 1];

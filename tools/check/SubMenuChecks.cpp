@@ -1,8 +1,5 @@
-#include <algorithm>
-
 #include "config/Settings.h"
-#include "launch/Val.h"
-#include "mainmenu/MainLayout.h"
+#include "menu/Count.h"
 #include "submenu/SubMenuLayout.h"
 #include "tools/check/EntryChecks.h"
 #include "tools/check/MenuChecks.h"
@@ -19,14 +16,14 @@ void CheckSubMenu(CheckRun& run, const std::string& folder, const DiscEntry& fil
   config::ReadSubMenuSettings(ini.native.string(), s);
   const IniLayout& L = ini.layout;
 
-  const int shown = submenu::ShownSlots(s.Anzahl);
-  const int v = launch::CountNumber(s.Anzahl);
-  const int tracked = std::clamp(v, 1, 6);
-  if (!mainmenu::ExactCount(s.Anzahl)) {
+  const int shown = menu::ShownSlots(s.Anzahl);
+  const int v = menu::CountNumber(s.Anzahl);
+  const int tracked = menu::TrackedSlots(s.Anzahl);
+  if (!menu::ExactCount(s.Anzahl)) {
     const IniKey* key = L.Key("BUTTONS", "Anzahl");
     std::string message =
-        key ? "Anzahl=" + Quoted(s.Anzahl) + " is not one of \"1\" to \"6\""
-            : "[BUTTONS] Anzahl is missing, which is not one of \"1\" to \"6\" either";
+        key ? "Anzahl=" + Quoted(s.Anzahl) + " is not one of " + menu::ExactCountTexts()
+            : "[BUTTONS] Anzahl is missing, which is not one of " + menu::ExactCountTexts() + " either";
     message +=
         ": the sub-menu hides no slot (all six captions and markers show), and the number it "
         "starts with, " +

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "platform/System.h"
-#include "platform/win32/Win32.h"
+#include "platform/windows/Win32.h"
 
 namespace platform {
 namespace {

@@ -1,8 +1,9 @@
-#include "launch/Val.h"
+#include "menu/Count.h"
 
+#include <algorithm>
 #include <limits>
 
-namespace launch {
+namespace menu {
 
 int CountNumber(const std::string& text) {
   constexpr long long kMax = std::numeric_limits<int>::max();
@@ -55,4 +56,29 @@ int CountNumber(const std::string& text) {
   return static_cast<int>(negative ? -value : value);
 }
 
-}  // namespace launch
+std::optional<int> ExactCount(const std::string& countText) {
+  if (countText.size() == 1 && countText[0] >= '1' && countText[0] <= '6') return countText[0] - '0';
+  return std::nullopt;
+}
+
+std::string ExactCountTexts() {
+  // Read off the rule itself, so that the wording follows it: the exact texts are single digits.
+  std::string first, last;
+  for (char c = '0'; c <= '9'; ++c) {
+    if (!ExactCount(std::string(1, c))) continue;
+    if (first.empty()) first = std::string(1, c);
+    last = std::string(1, c);
+  }
+  return '"' + first + "\" to \"" + last + '"';
+}
+
+int ShownSlots(const std::string& countText) { return ExactCount(countText).value_or(kSlots); }
+
+int TrackedSlots(const std::string& countText) { return std::clamp(CountNumber(countText), 1, kSlots); }
+
+int WrapShift(const std::string& countText) {
+  const std::optional<int> n = ExactCount(countText);
+  return n && *n >= 5 ? 7 : 9;
+}
+
+}  // namespace menu

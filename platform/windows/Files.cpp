@@ -1,27 +1,9 @@
-// The system services on Windows: the command line, the program's own file, files, the shell,
-// the pause, the tick count and the version resource.
-#include "platform/System.h"
-
-#include <new>
+// Files on Windows, the command line and the program's own file.
 #include <vector>
 
+#include "platform/System.h"
 #include "platform/SystemHooks.h"
-#include "platform/win32/Win32.h"
-
-namespace win32 {
-
-std::string SystemMessage(DWORD code) {
-  char* text = nullptr;
-  DWORD n = ::FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string result = n ? std::string(text, n) : "Fehler " + std::to_string(code);
-  if (text) ::LocalFree(text);
-  while (!result.empty() && static_cast<unsigned char>(result.back()) <= ' ') result.pop_back();
-  return result;
-}
-
-}  // namespace win32
+#include "platform/windows/Win32.h"
 
 namespace platform {
 namespace {
@@ -30,17 +12,6 @@ namespace {
 std::vector<std::string>& Arguments() {
   static std::vector<std::string> args;
   return args;
-}
-
-std::string ModuleFileName() {
-  std::vector<char> buffer(MAX_PATH);
-  while (true) {
-    DWORD n = ::GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (n == 0) return {};
-    if (n < buffer.size()) return std::string(buffer.data(), n);
-    if (buffer.size() >= 32768) return std::string(buffer.data(), n);
-    buffer.resize(buffer.size() * 2);
-  }
 }
 
 DWORD Attributes(const std::string& path) {
@@ -60,11 +31,6 @@ win32::UniqueHandleObject OpenForReading(const std::string& path) {
 
 }  // namespace
 
-// Windows gives its texts in the user's language and the ANSI code page already.
-void TakeUserLocale() {}
-std::string AnsiFromSystem(std::string_view text) { return std::string(text); }
-std::string TerminalText(std::string_view cp1252) { return std::string(cp1252); }
-
 void SetCommandLine(int argc, char** argv) {
   auto& args = Arguments();
   args.clear();
@@ -74,7 +40,7 @@ void SetCommandLine(int argc, char** argv) {
 std::string ParamStr(int index) {
   if (index == 0) {
     const auto& hook = hooks::Current().moduleFileName;
-    return hook ? hook() : ModuleFileName();
+    return hook ? hook() : win32::ModuleFileName();
   }
   const auto& args = Arguments();
   if (index < 0 || static_cast<std::size_t>(index) > args.size()) return {};
@@ -83,7 +49,7 @@ std::string ParamStr(int index) {
 
 int ParamCount() { return static_cast<int>(Arguments().size()); }
 
-// FileExists itself is hookable (platform/system/SystemHooks.cpp); this is the system's answer.
+// FileExists itself is hookable (platform/system/Files.cpp); this is the system's answer.
 bool native::FileExists(const std::string& path) {
   DWORD a = Attributes(path);
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0;
@@ -144,47 +110,6 @@ std::string CurrentFolder() {
   std::string folder(buffer.data(), n < buffer.size() ? n : 0);
   if (!folder.empty() && folder.back() != '\\') folder += '\\';
   return folder;
-}
-
-// An extension has an association when a key of its name opens under HKEY_CLASSES_ROOT; an
-// empty name opens HKEY_CLASSES_ROOT itself.
-bool native::AssociationExists(const std::string& extension) {
-  if (win32::HasNul(extension)) return false;
-  HKEY key = nullptr;
-  if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, extension.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return false;
-  win32::UniqueKey owner(key);
-  return true;
-}
-
-int native::ShellOpen(const std::string& file, const std::string& parameters,
-                         const std::string& directory, int showCommand) {
-  // A NUL inside a name would hand the shell a shorter, different target.
-  if (win32::HasNul(file) || win32::HasNul(parameters) || win32::HasNul(directory))
-    return ERROR_FILE_NOT_FOUND;
-  HINSTANCE result = ::ShellExecuteA(nullptr, nullptr, file.c_str(), parameters.c_str(),
-                                     directory.c_str(), showCommand);
-  return static_cast<int>(reinterpret_cast<INT_PTR>(result));
-}
-
-void native::Sleep(unsigned milliseconds) { ::Sleep(milliseconds); }
-
-std::uint32_t GetTickCount() { return ::GetTickCount(); }
-
-std::optional<ProductVersion> GetProductVersion() {
-  const std::string path = ModuleFileName();
-  DWORD ignored = 0;
-  DWORD size = ::GetFileVersionInfoSizeA(path.c_str(), &ignored);
-  if (size == 0) return std::nullopt;
-  std::vector<char> info(size);
-  if (!::GetFileVersionInfoA(path.c_str(), 0, size, info.data())) return std::nullopt;
-  void* block = nullptr;
-  UINT length = 0;
-  if (!::VerQueryValueA(info.data(), "\\", &block, &length) || length < sizeof(VS_FIXEDFILEINFO))
-    return std::nullopt;
-  const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(block);
-  if (fixed->dwSignature != 0xFEEF04BD) return std::nullopt;
-  return ProductVersion{fixed->dwProductVersionMS, fixed->dwProductVersionLS};
 }
 
 }  // namespace platform

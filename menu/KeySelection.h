@@ -8,7 +8,7 @@
 
 #include "platform/Vcl.h"
 
-namespace menukeys {
+namespace menu {
 
 enum class Move { Next, Previous };
 
@@ -88,4 +88,4 @@ class KeySelection {
   int x_ = 0, y_ = 0;
 };
 
-}  // namespace menukeys
+}  // namespace menu

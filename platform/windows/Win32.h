@@ -1,4 +1,4 @@
-// The Windows headers for the Win32 back-end, and owners for the handles it holds: each owner
+// The Windows headers for the system services and the Win32 back-end, and owners for the handles it holds: each owner
 // closes its handle with the function that belongs to it, on every path out of its scope.
 #pragma once
 
@@ -70,6 +70,8 @@ class SelectedObject {
 
 // The system's text for an error code, without its line break; "Fehler <code>" when it has none.
 std::string SystemMessage(DWORD code);
+// The running program's full path; empty when the system gives none.
+std::string ModuleFileName();
 
 // Paths and names handed to the ANSI functions stop at the first NUL byte; one inside the
 // text would make the system look at a different, shorter name.
