@@ -241,7 +241,7 @@ std::vector<std::string> ChildEnvironment(const std::string& folder) {
 
 // Every descriptor above standard error becomes close-on-exec in the calling (forked) process,
 // where the C library's spawn cannot close them itself. Async-signal-safe: system calls only.
-[[maybe_unused]] void CloseOnExecAbove2() {
+void CloseOnExecAbove2() {
 #ifdef SYS_close_range
   if (syscall(SYS_close_range, 3u, ~0u, 4u /* CLOSE_RANGE_CLOEXEC */) == 0) return;
 #endif
@@ -276,13 +276,12 @@ int SpawnDetached(const std::string& program, const std::vector<std::string>& ar
   posix_spawn_file_actions_init(&actions);
   posix_spawnattr_init(&attributes);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
-  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-  constexpr bool kClosedBySpawn = true;
-#else
-  constexpr bool kClosedBySpawn = false;
-#endif
+  // glibc 2.34's spawn closes the descriptors in the new process itself; with an older glibc
+  // the forked process marks them close-on-exec.
+  using AddCloseFrom = int (*)(posix_spawn_file_actions_t*, int);
+  static const auto addCloseFrom =
+      reinterpret_cast<AddCloseFrom>(dlsym(RTLD_DEFAULT, "posix_spawn_file_actions_addclosefrom_np"));
+  const bool closedBySpawn = addCloseFrom && addCloseFrom(&actions, 3) == 0;
   sigset_t none, all;
   sigemptyset(&none);
   sigfillset(&all);
@@ -301,9 +300,12 @@ int SpawnDetached(const std::string& program, const std::vector<std::string>& ar
     if (intermediate == 0) {
       // Only async-signal-safe work from here on: glibc's posix_spawn neither allocates nor
       // takes a lock.
-      if (!kClosedBySpawn) CloseOnExecAbove2();
+      if (!closedBySpawn) CloseOnExecAbove2();
+      // The program's working folder: the forked process stands in it for the spawn.
       pid_t pid;
-      int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
+      int spawned = !folder.empty() && chdir(folder.c_str()) != 0
+                        ? errno
+                        : posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
       while (write(report[1], &spawned, sizeof spawned) < 0 && errno == EINTR) {
       }
       _exit(0);

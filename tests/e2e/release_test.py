@@ -16,7 +16,8 @@ import zlib
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
 # What the Linux menu may ask of the system: the X client libraries and glibc's own.
 LINUX_LIBRARIES = {"libX11.so.6", "libXft.so.2", "libXi.so.6", "libfontconfig.so.1",
                    "libc.so.6", "libm.so.6", "libdl.so.2", "libpthread.so.0",
@@ -70,13 +71,29 @@ class ReleaseTest(unittest.TestCase):
 
         symbols = subprocess.run(["objdump", "-T", start], capture_output=True, text=True,
                                  check=True).stdout
-        versions = {tuple(int(n) for n in v.split(".")) for v in re.findall(r"GLIBC_([0-9.]+)\b", symbols)}
-        newest = ".".join(str(n) for n in max(versions))
-        with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
-            named = re.search(r"glibc (\d+\.\d+) or newer", f.read())
-        self.assertIsNotNone(named, "the README names the oldest glibc the menu runs on")
-        self.assertEqual(newest, named.group(1), "the README's glibc is the one the program needs")
         self.assertNotRegex(symbols, r"GLIBCXX_|CXXABI_|GCC_\d", "the C++ runtime is linked in")
+
+    def test_linux_glibc_symbols(self):
+        """Every versioned symbol the release program asks of glibc is in the committed list,
+        and none is newer than the oldest glibc the README names."""
+        start = os.path.join(release_dir(), "start")
+        dump = subprocess.run(["objdump", "-T", start], capture_output=True, text=True, check=True).stdout
+        asked = set()
+        for line in dump.splitlines():
+            m = re.search(r"\(?(GLIBC_[0-9.]+)\)?\s+(\S+)$", line)
+            if m:
+                asked.add((m.group(2), m.group(1)))
+        self.assertIn(("__libc_start_main", "GLIBC_2.2.5"), asked, "the symbols are read")
+        with open(os.path.join(HERE, "glibc_symbols.txt"), encoding="utf-8") as f:
+            listed = {tuple(line.split()) for line in f if line.strip() and not line.startswith("#")}
+        self.assertEqual(sorted(asked - listed), [], "asked of glibc and not in glibc_symbols.txt")
+        with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
+            named = re.search(r"glibc (\d+)\.(\d+) or newer", f.read())
+        self.assertIsNotNone(named, "the README names the oldest glibc the menu runs on")
+        oldest = (int(named.group(1)), int(named.group(2)))
+        version = lambda v: tuple(int(n) for n in v[len("GLIBC_"):].split("."))
+        self.assertEqual([entry for entry in sorted(listed) if version(entry[1]) > oldest], [],
+                         "listed, and newer than the README's glibc")
 
     def test_windows_programs(self):
         for target, tool in (("win32", "i686-w64-mingw32"), ("win64", "x86_64-w64-mingw32")):
