@@ -1,7 +1,7 @@
 """start.exe (32-bit) under Wine on screens of 144 and 192 dots per inch: the main window at
 1.5 and 2 times its designed size, its frames raised and its entries started at the scaled
 places. Each resolution has a Wine prefix of its own (LogPixels in its registry, a virtual
-desktop of the test screen's size), made on the first run and kept under ~/.cache/cdstart."""
+desktop of the test screen's size), which scripts/wine-run makes."""
 
 import math
 import os
@@ -10,10 +10,9 @@ import unittest
 
 import harness
 import wine_menu_test
-from wine_menu_test import WINE_RUN, HIGHLIGHT, SHADOW
+from wine_menu_test import ROOT, WINE_RUN, HIGHLIGHT, SHADOW
 
 SCREEN_W, SCREEN_H = 1600, 1200
-CACHE = os.path.join(os.path.expanduser("~"), ".cache", "cdstart")
 
 
 def to_device(v, scale):
@@ -28,7 +27,6 @@ class WineScalingBase(wine_menu_test.WineFixture):
     @classmethod
     def setUpClass(cls):
         cls.scale = cls.DPI / 96
-        cls.prefix = os.path.join(CACHE, f"wineprefix-win32-dpi{cls.DPI}-{SCREEN_W}x{SCREEN_H}")
         super().setUpClass()
 
     @classmethod
@@ -37,25 +35,10 @@ class WineScalingBase(wine_menu_test.WineFixture):
 
     @classmethod
     def prepare_prefix(cls):
-        cls.env = {"CDSTART_WINEPREFIX": cls.prefix}
+        cls.env = {"CDSTART_WINEPREFIX": os.path.join(ROOT, "build", f"wineprefix-e2e-win32-dpi{cls.DPI}"),
+                   "CDSTART_WINE_DPI": str(cls.DPI), "CDSTART_WINE_DESKTOP": f"{SCREEN_W}x{SCREEN_H}"}
         cls.addClassCleanup(cls.end_wine)
-        env = dict(cls.x.env, **cls.env)
-        ready = os.path.join(cls.prefix, ".cdstart-dpi")
-        if not os.path.exists(ready):
-            # A fresh prefix (scripts/wine-run makes it), then the resolution and the desktop.
-            subprocess.run([WINE_RUN, cls.recorder], env=env, timeout=300, check=False,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            wine_env = dict(env, WINEPREFIX=cls.prefix, WINEARCH="win32", WINEDEBUG="-all")
-            for key, name, kind, value in [
-                    (r"HKCU\Control Panel\Desktop", "LogPixels", "REG_DWORD", str(cls.DPI)),
-                    (r"HKCU\Software\Wine\Explorer\Desktops", "Default", "REG_SZ",
-                     f"{SCREEN_W}x{SCREEN_H}")]:
-                subprocess.run(["wine", "reg", "add", key, "/v", name, "/t", kind, "/d", value, "/f"],
-                               env=wine_env, timeout=120, check=True,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            subprocess.run(["wineserver", "-k"], env=wine_env, timeout=60, check=False)
-            open(ready, "w").close()
-        subprocess.run([WINE_RUN, cls.recorder], env=env, timeout=300, check=False,
+        subprocess.run([WINE_RUN, cls.recorder], env=dict(cls.x.env, **cls.env), timeout=300, check=False,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def window_box(self):
