@@ -82,6 +82,12 @@ def wait_for_no_process(fragment, timeout=DEFAULT_TIMEOUT):
     wait_for(lambda: not running(), timeout, f"every process of {fragment!r} to end")
 
 
+def no_wine():
+    """Why this build's tests run no Windows program (the sanitizer build: those programs are
+    the plain build's and are tested with it), or None."""
+    return os.environ.get("CDSTART_NO_WINE") or None
+
+
 def tool(name):
     """Path of a program built by CMake, from the CDSTART_<NAME> environment variable."""
     var = "CDSTART_" + name.upper()

@@ -222,6 +222,8 @@ class ImageOfTheSampleCd(unittest.TestCase):
         return strip
 
     def test_the_windows_menu_runs_from_the_cd_in_drive_d(self):
+        if harness.no_wine():
+            self.skipTest(harness.no_wine())
         if not os.path.isfile(release("start.exe")):
             self.skipTest("no 32-bit start.exe (scripts/build win32)")
         prefix = os.path.join(ROOT, "build", "wineprefix-e2e-cdrom-win32")
@@ -258,6 +260,12 @@ class ImageOfTheSampleCd(unittest.TestCase):
 
 
 class Refusals(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # `init` copies the release programs of every build into the new CD.
+        if not os.path.isfile(release("start.exe")):
+            raise unittest.SkipTest("a new CD needs the Windows build (scripts/build win32)")
+
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="cdstart-iso-")
         self.addCleanup(shutil.rmtree, self.dir, True)

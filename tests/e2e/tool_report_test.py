@@ -68,8 +68,12 @@ class ReportTest(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="cdstart-report-")
         self.addCleanup(shutil.rmtree, self.dir, True)
-        self.x = harness.XServer()
-        self.addCleanup(self.x.stop)
+        self.x = self.server()
+
+    def server(self):
+        x = harness.XServer()
+        self.addCleanup(x.stop)
+        return x
 
     def run_tool(self, program, *args):
         return subprocess.run([*program, *args], env=self.x.env, capture_output=True, timeout=300)
@@ -129,11 +133,23 @@ def windows_path(path):
 class WineToolTest(ReportTest):
     """The same tool built for Windows, under Wine."""
 
-    def setUp(self):
+    @classmethod
+    def setUpClass(cls):
+        if harness.no_wine():
+            raise unittest.SkipTest(harness.no_wine())
         if not os.path.isfile(CDSTART_EXE):
-            self.skipTest("no cdstart.exe (scripts/build win32)")
-        super().setUp()
-        self.wine = [WINE_RUN, CDSTART_EXE]
+            raise unittest.SkipTest("no cdstart.exe (scripts/build win32)")
+        # One X server for the class, and a Wine prefix of its own whose server ends with it:
+        # a Wine server that outlives its X server makes every later program wait for it.
+        cls.x = harness.XServer()
+        cls.addClassCleanup(cls.x.stop)
+        prefix = os.path.join(ROOT, "build", "wineprefix-e2e-report-win32")
+        cls.addClassCleanup(subprocess.run, ["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=prefix),
+                            capture_output=True, timeout=60, check=False)
+        cls.wine = ["env", f"CDSTART_WINEPREFIX={prefix}", WINE_RUN, CDSTART_EXE]
+
+    def server(self):
+        return type(self).x
 
     def test_the_sample_cd_on_one_page(self):
         cd = sample_cd.stage(os.path.join(self.dir, "cd"))
