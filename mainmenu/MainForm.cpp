@@ -209,19 +209,16 @@ void TMain::ReadSettings() {
   imgExtra2->SetVisible(viewer);
 
   // The picture comes from the current working folder, not from beside the program.
-  if (s.Back == "custom") {
+  const std::optional<mainmenu::Brand> picture = mainmenu::BrandPicture(s.Back);
+  if (picture == mainmenu::Brand::Custom) {
     imgXtra->Picture().LoadFromFile("xtra.jpg");
     imgXtra->PictureChanged();
   }
 
-  for (TImage* img : {imgQUAREL, imgMeldor, imgPovane, imgZEMPA, imgXtra}) img->Hide();
-  TImage* brand = nullptr;
-  if (s.Back == "quarel" || s.Back.empty()) brand = imgQUAREL;
-  if (s.Back == "meldor") brand = imgMeldor;
-  if (s.Back == "povane") brand = imgPovane;
-  if (s.Back == "zempa") brand = imgZEMPA;
-  if (s.Back == "custom") brand = imgXtra;
-  if (brand) {
+  TImage* const pictures[] = {imgQUAREL, imgMeldor, imgPovane, imgZEMPA, imgXtra};  // by Brand
+  for (TImage* img : pictures) img->Hide();
+  if (picture) {
+    TImage* brand = pictures[static_cast<int>(*picture)];
     brand->SetBounds(0, 0, 585, 425);
     brand->Show();
   }
@@ -230,10 +227,8 @@ void TMain::ReadSettings() {
   lblHeaderHigh->SetCaption(EscapeAmpersand(s.Header));
   lblHeaderLow->SetCaption(EscapeAmpersand(s.Header2));
   if (s.Header.empty()) {
-    if (s.Back == "quarel") lblHeader->SetCaption("QUAREL Praxisl\xF6sungen");
-    if (s.Back == "meldor") lblHeader->SetCaption("MELDOR Praxisl\xF6sungen");
-    if (s.Back == "povane") lblHeader->SetCaption("POVANE Praxisl\xF6sungen");
-    if (s.Back == "zempa") lblHeader->SetCaption("ZEMPA Praxisl\xF6sungen");
+    const std::string title = mainmenu::DefaultTitle(s.Back);
+    if (!title.empty()) lblHeader->SetCaption(title);
   }
   if (!s.Header2.empty()) {
     lblHeader->Hide();

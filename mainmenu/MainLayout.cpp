@@ -11,6 +11,24 @@ const char* const kHelpDemo = "Demosoftware";
 const char* const kHelpViewer = "Zusatzsoftware";
 const char* const kHelpLicence = "Lizenzbedingungen anzeigen";
 
+const std::array<const char*, 5> kBrandValues = {"quarel", "meldor", "povane", "zempa", "custom"};
+
+std::optional<Brand> BrandPicture(const std::string& back) {
+  if (back.empty()) return Brand::Quarel;
+  for (std::size_t i = 0; i < kBrandValues.size(); ++i)
+    if (back == kBrandValues[i]) return static_cast<Brand>(i);
+  return std::nullopt;
+}
+
+std::string DefaultTitle(const std::string& back) {
+  static constexpr std::array<const char*, 4> kTitles = {
+      "QUAREL Praxisl\xF6sungen", "MELDOR Praxisl\xF6sungen", "POVANE Praxisl\xF6sungen",
+      "ZEMPA Praxisl\xF6sungen"};
+  const std::optional<Brand> brand = back.empty() ? std::nullopt : BrandPicture(back);
+  if (!brand || *brand == Brand::Custom) return {};
+  return kTitles[static_cast<std::size_t>(*brand)];
+}
+
 std::string EscapeAmpersand(const std::string& text) {
   std::size_t at = text.find('&');
   if (at == std::string::npos) return text;

@@ -15,6 +15,16 @@ namespace mainmenu {
 
 using menu::kSlots;
 
+// --- brand ---------------------------------------------------------------------------------
+// The pictures the "back" setting chooses from, and each one's value, exact and in lower case.
+enum class Brand { Quarel, Meldor, Povane, Zempa, Custom };
+extern const std::array<const char*, 5> kBrandValues;  // by Brand
+// The picture a back value shows: its brand, QUAREL's for an empty value, none for any other.
+std::optional<Brand> BrandPicture(const std::string& back);
+// The title shown where header is empty: "<BRAND> Praxislösungen" for the value of a brand that
+// has one (all but custom); empty for every other value, the empty one included.
+std::string DefaultTitle(const std::string& back);
+
 // Doubles the first "&" of a text, so that a label draws it.
 std::string EscapeAmpersand(const std::string& text);
 

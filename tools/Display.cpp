@@ -21,6 +21,8 @@ bool EnsureDisplay(std::string& /*error: Windows always has a display*/) { retur
 #include <cstdlib>
 #include <thread>
 
+#include "platform/posix/Descriptor.h"
+
 namespace authoring {
 namespace {
 
@@ -43,22 +45,6 @@ void StopServer() {
   ::kill(pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);
 }
-
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() { Reset(); }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  void Reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
 
 // The display number the server writes to its -displayfd once it accepts connections.
 bool ReadDisplayNumber(int fd, std::string& number) {
@@ -90,8 +76,8 @@ bool EnsureDisplay(std::string& error) {
     error = "no display, and no pipe to start Xvfb with";
     return false;
   }
-  Fd readEnd(pipeFds[0]);
-  Fd writeEnd(pipeFds[1]);
+  platform::posix::UniqueFd readEnd(pipeFds[0]);
+  platform::posix::UniqueFd writeEnd(pipeFds[1]);
   const std::string fdText = std::to_string(pipeFds[1]);
   // Without -noreset the server resets when its last client leaves, and refuses connections
   // meanwhile.

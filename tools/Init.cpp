@@ -6,6 +6,9 @@
 #include <system_error>
 
 #include "config/StartupPaths.h"
+#include "mainmenu/MainLayout.h"
+#include "menu/Count.h"
+#include "submenu/SubMenuLayout.h"
 #include "platform/System.h"
 #include "tools/Commands.h"
 
@@ -13,15 +16,23 @@ namespace authoring {
 namespace {
 namespace fs = std::filesystem;
 
-// The menu's files are Windows files: Windows-1252 with CR LF line ends.
-const char kStartIni[] =
+std::string BrandList() {
+  std::string list;
+  for (const char* b : mainmenu::kBrandValues) list += std::string(list.empty() ? "" : ", ") + b;
+  return list;
+}
+
+// The menu's files are Windows files: Windows-1252 with CR LF line ends. The numbers and names
+// the comments give are the menu's own.
+std::string StartIni() {
+  return
     "; The start-up file of the CD's menu. The menu program reads the file named after itself:\n"
     "; start.exe (and start on Linux) reads start.ini. Section and key names may be written in\n"
     "; any letter case; values are exact. Save the file as Windows-1252 (ANSI).\n"
     "; \"cdstart check\" tells what the menu will do with this CD, \"cdstart preview\" shows it.\n"
     "\n"
     "[BACK]\n"
-    "; The brand picture, in lower case: quarel, meldor, povane, zempa, custom (the picture\n"
+    "; The brand picture, in lower case: " + BrandList() + " (the picture\n"
     "; xtra.jpg, 580 x 420, at the CD's root) or empty (QUAREL without a title).\n"
     "back=quarel\n"
     "\n"
@@ -51,14 +62,14 @@ const char kStartIni[] =
     "Demo=off\n"
     "\n"
     "[BUTTONS]\n"
-    "; The number of entries: one digit, 1 to 6.\n"
+    "; The number of entries: one of " + menu::ExactCountTexts() + ".\n"
     "Anzahl=2\n"
     "\n"
     "[BUTTON1]\n"
     "; Name: the caption. Pfad: the folder of the file, below the CD's root. Datei: the file to\n"
     "; open, optionally followed by a blank and parameters (setup.exe /s), or a web address\n"
     "; (with an empty Pfad). Hilfstext: the help line while the pointer is on the entry; the\n"
-    "; first 49 characters are shown.\n"
+    "; first " + std::to_string(mainmenu::kHelpLineLength) + " characters are shown.\n"
     "Name=Handbuch lesen\n"
     "Pfad=Handbuch\n"
     "Datei=handbuch.htm\n"
@@ -72,10 +83,13 @@ const char kStartIni[] =
     "ffnen\n"
     "\n"
     "; [ButtON3] to [ButtON6] in the same way, and Anzahl raised to match.\n";
+}
 
-const char kViewerIni[] =
+std::string ViewerIni() {
+  return
     "; The sub-menu \"Zusatzsoftware\". Pfad is a folder below this one (Viewer\\), Datei one\n"
-    "; file name: blanks belong to it, there are no parameters. The first 40 characters of a\n"
+    "; file name: blanks belong to it, there are no parameters. The first " +
+    std::to_string(submenu::kHelpLineLength) + " characters of a\n"
     "; help line are shown. A single & is not drawn in the sub-menu: write && for one.\n"
     "\n"
     "[BUTTONS]\n"
@@ -86,6 +100,7 @@ const char kViewerIni[] =
     "Pfad=Hinweise\n"
     "Datei=hinweise.txt\n"
     "Hilfstext=Hinweise zur Installation anzeigen\n";
+}
 
 const char kHints[] =
     "Hinweise zur Zusatzsoftware\n"
@@ -122,9 +137,9 @@ const char kAutorunScript[] =
     "cd \"$(dirname \"$0\")\" || exit 1\n"
     "exec ./start \"$@\"\n";
 
-std::string WithCrLf(const char* text) {
+std::string WithCrLf(const std::string& text) {
   std::string out;
-  for (const char* p = text; *p; ++p) {
+  for (const char* p = text.c_str(); *p; ++p) {
     if (*p == '\n') out += '\r';
     out += *p;
   }
@@ -178,8 +193,8 @@ NewCd WriteNewCd(const fs::path& dir, const std::vector<ReleaseProgram>& program
     }
     cd.written.push_back(relative);
   };
-  write("start.ini", WithCrLf(kStartIni));
-  write("Viewer/viewer.ini", WithCrLf(kViewerIni));
+  write("start.ini", WithCrLf(StartIni()));
+  write("Viewer/viewer.ini", WithCrLf(ViewerIni()));
   write("Viewer/Hinweise/hinweise.txt", WithCrLf(kHints));
   write("Handbuch/handbuch.htm", WithCrLf(kManual));
   write("lizenz/lizenz.txt", WithCrLf(kLicence));

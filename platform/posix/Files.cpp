@@ -24,6 +24,7 @@
 #include "platform/Codepage.h"
 #include "platform/System.h"
 #include "platform/SystemHooks.h"
+#include "platform/posix/Descriptor.h"
 
 namespace platform {
 namespace {
@@ -62,20 +63,6 @@ std::string ExecutablePath() {
   }
   return argv0;
 }
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 struct DirCloser {
   void operator()(DIR* d) const { ::closedir(d); }
@@ -232,7 +219,7 @@ ReadStatus ReadFileInPieces(const std::string& path, const std::function<bool(st
   if (error != 0) {
     return error == ENOENT || error == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable;
   }
-  const Fd fd(raw);
+  const posix::UniqueFd fd(raw);
   std::vector<char> chunk(1 << 16);
   while (true) {
     const ssize_t n = ::read(fd.get(), chunk.data(), chunk.size());
@@ -249,7 +236,7 @@ ReadStatus ReadFileInPieces(const std::string& path, const std::function<bool(st
 std::string OpenErrorText(const std::string& path) {
   int raw = -1;
   const int error = OpenPlainFile(path, raw);
-  const Fd fd(raw);
+  const posix::UniqueFd fd(raw);
   return error == 0 ? std::string() : AnsiFromSystem(std::strerror(error));
 }
 

@@ -26,6 +26,7 @@
 
 #include "platform/System.h"
 #include "platform/SystemHooks.h"
+#include "platform/posix/Descriptor.h"
 #include "platform/posix/ShellArguments.h"
 
 extern char** environ;
@@ -110,22 +111,6 @@ struct GErrorFree {
 };
 using GErrorPtr = std::unique_ptr<GError, GErrorFree>;
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-  ~FileDescriptor() { Reset(); }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int Get() const { return fd_; }
-  void Reset(int fd = -1) {
-    if (fd_ >= 0) close(fd_);
-    fd_ = fd;
-  }
-
- private:
-  int fd_;
-};
-
 // GIO starts applications in the process's current folder; the shell's working folder is
 // given to them by standing in it for the duration of the launch.
 class CurrentFolderScope {
@@ -133,12 +118,12 @@ class CurrentFolderScope {
   explicit CurrentFolderScope(const std::string& folder) {
     if (folder.empty()) return;
     saved_.Reset(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    entered_ = saved_.Get() >= 0 && chdir(folder.c_str()) == 0;
+    entered_ = saved_.get() >= 0 && chdir(folder.c_str()) == 0;
     failed_ = !entered_;
   }
   ~CurrentFolderScope() {
     if (entered_) {
-      const int restored = fchdir(saved_.Get());
+      const int restored = fchdir(saved_.get());
       static_cast<void>(restored);
     }
   }
@@ -147,7 +132,7 @@ class CurrentFolderScope {
   bool Failed() const { return failed_; }
 
  private:
-  FileDescriptor saved_;
+  posix::UniqueFd saved_;
   bool entered_ = false;
   bool failed_ = false;
 };
@@ -294,8 +279,8 @@ int SpawnDetached(const std::string& program, const std::vector<std::string>& ar
   if (pipe2(report, O_CLOEXEC) != 0) {
     result = errno;
   } else {
-    FileDescriptor reader(report[0]);
-    FileDescriptor writer(report[1]);
+    posix::UniqueFd reader(report[0]);
+    posix::UniqueFd writer(report[1]);
     const pid_t intermediate = fork();
     if (intermediate == 0) {
       // Only async-signal-safe work from here on: glibc's posix_spawn neither allocates nor
@@ -318,7 +303,7 @@ int SpawnDetached(const std::string& program, const std::vector<std::string>& ar
       while (waitpid(intermediate, &status, 0) < 0 && errno == EINTR) {
       }
       ssize_t got;
-      while ((got = read(reader.Get(), &result, sizeof result)) < 0 && errno == EINTR) {
+      while ((got = read(reader.get(), &result, sizeof result)) < 0 && errno == EINTR) {
       }
       if (got != static_cast<ssize_t>(sizeof result)) result = ECHILD;
     }
@@ -354,14 +339,14 @@ bool HasExeExtension(const std::string& path) {
 }
 
 std::string ReadHead(const std::string& path, int& error) {
-  FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.Get() < 0) {
+  posix::UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) {
     error = errno;
     return {};
   }
   char head[4];
   ssize_t got;
-  while ((got = read(fd.Get(), head, sizeof head)) < 0 && errno == EINTR) {
+  while ((got = read(fd.get(), head, sizeof head)) < 0 && errno == EINTR) {
   }
   error = got < 0 ? errno : 0;
   return got > 0 ? std::string(head, static_cast<std::size_t>(got)) : std::string();

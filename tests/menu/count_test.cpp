@@ -1,10 +1,10 @@
 // The entry count's rules both menu windows follow: the exact count, the slots shown, the slots
 // tracked and the wrap shift, each over the same texts.
+#include "menu/Count.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
-
-#include "menu/Count.h"
 
 using namespace menu;
 
@@ -14,11 +14,20 @@ TEST(MenuCount, EachRuleReadsTheCountTextItsOwnWay) {
     std::optional<int> exact;
     int shown, tracked, shift;
   } cases[] = {
-      {"1", 1, 1, 1, 9},           {"4", 4, 4, 4, 9},          {"5", 5, 5, 5, 7},
-      {"6", 6, 6, 6, 7},           {"0", std::nullopt, 6, 1, 9}, {"7", std::nullopt, 6, 6, 9},
-      {"", std::nullopt, 6, 1, 9}, {"03", std::nullopt, 6, 3, 9}, {" 3", std::nullopt, 6, 3, 9},
-      {"3 ", std::nullopt, 6, 3, 9}, {"06", std::nullopt, 6, 6, 9}, {"0x4", std::nullopt, 6, 4, 9},
-      {"-2", std::nullopt, 6, 1, 9}, {"six", std::nullopt, 6, 1, 9},
+      {"1", 1, 1, 1, 9},
+      {"4", 4, 4, 4, 9},
+      {"5", 5, 5, 5, 7},
+      {"6", 6, 6, 6, 7},
+      {"0", std::nullopt, 6, 1, 9},
+      {"7", std::nullopt, 6, 6, 9},
+      {"", std::nullopt, 6, 1, 9},
+      {"03", std::nullopt, 6, 3, 9},
+      {" 3", std::nullopt, 6, 3, 9},
+      {"3 ", std::nullopt, 6, 3, 9},
+      {"06", std::nullopt, 6, 6, 9},
+      {"0x4", std::nullopt, 6, 4, 9},
+      {"-2", std::nullopt, 6, 1, 9},
+      {"six", std::nullopt, 6, 1, 9},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ExactCount(c.text), c.exact) << '"' << c.text << '"';
@@ -34,8 +43,18 @@ TEST(MenuCount, TheCountNumberReadsAsValDoes) {
     const char* text;
     int want;
   } cases[] = {
-      {"3", 3},     {"  3", 3},  {"3x", 3},    {"$1F", 31},  {"x10", 16},       {"0X1f", 31},
-      {"-4", -4},   {"-4a", 4},  {"+5", 5},    {"", 0},      {"abc", 0},        {"2147483647", 2147483647},
+      {"3", 3},
+      {"  3", 3},
+      {"3x", 3},
+      {"$1F", 31},
+      {"x10", 16},
+      {"0X1f", 31},
+      {"-4", -4},
+      {"-4a", 4},
+      {"+5", 5},
+      {"", 0},
+      {"abc", 0},
+      {"2147483647", 2147483647},
       {"21474836470", 2147483647},
   };
   for (const Case& c : cases) EXPECT_EQ(CountNumber(c.text), c.want) << '"' << c.text << '"';

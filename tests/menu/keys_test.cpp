@@ -15,9 +15,9 @@ TEST(MenuKeys, StepsWrapRoundAndStartAtEitherEnd) {
     Move move;
     int want;
   } cases[] = {
-      {5, -1, Move::Next, 0}, {5, -1, Move::Previous, 4}, {5, 0, Move::Next, 1},     {5, 4, Move::Next, 0},
-      {5, 0, Move::Previous, 4}, {5, 3, Move::Previous, 2}, {1, 0, Move::Next, 0}, {1, 0, Move::Previous, 0},
-      {3, 7, Move::Next, 0},  {0, -1, Move::Next, -1},
+      {5, -1, Move::Next, 0},    {5, -1, Move::Previous, 4}, {5, 0, Move::Next, 1}, {5, 4, Move::Next, 0},
+      {5, 0, Move::Previous, 4}, {5, 3, Move::Previous, 2},  {1, 0, Move::Next, 0}, {1, 0, Move::Previous, 0},
+      {3, 7, Move::Next, 0},     {0, -1, Move::Next, -1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(menu::Step(c.size, c.current, c.move), c.want) << c.size << " " << c.current;

@@ -15,7 +15,6 @@
 namespace authoring {
 namespace {
 
-constexpr std::array<const char*, 5> kBrands = {"quarel", "meldor", "povane", "zempa", "custom"};
 constexpr std::array<const char*, 9> kMeantAsOn = {"on", "yes", "ja", "true", "1",
                                                    "an", "ein", "y",  "j"};
 
@@ -38,30 +37,31 @@ bool Overlap(const mainmenu::ZoneBox& a, const mainmenu::ZoneBox& b) {
 void CheckBack(CheckRun& run, const LoadedIni& ini, const config::MainSettings& s) {
   const int line = ini.layout.LineOf("BACK", "back");
   const std::string& back = s.Back;
-  const bool brand =
-      std::any_of(kBrands.begin(), kBrands.end(), [&](const char* b) { return back == b; });
-  if (!back.empty() && !brand) {
-    const auto near = std::find_if(kBrands.begin(), kBrands.end(),
-                                   [&](const char* b) { return Lower(back) == b; });
-    if (near != kBrands.end()) {
+  const std::optional<mainmenu::Brand> brand = mainmenu::BrandPicture(back);
+  const auto& brands = mainmenu::kBrandValues;
+  if (!brand) {
+    const auto near =
+        std::find_if(brands.begin(), brands.end(), [&](const char* b) { return Lower(back) == b; });
+    if (near != brands.end()) {
       run.Add(ini.file, line, Severity::Warning,
               "back=" + Quoted(back) + " is not " + Quoted(*near) +
                   ": the brand values are exact and in lower case, so the window shows no picture "
                   "(only its grey) and no default title");
     } else {
-      run.Add(
-          ini.file, line, Severity::Warning,
-          "back=" + Quoted(back) +
-              " is none of \"quarel\", \"meldor\", \"povane\", \"zempa\", \"custom\" or empty: the "
-              "window shows no picture (only its grey) and no default title");
+      std::string values;
+      for (const char* b : brands) values += Quoted(b) + ", ";
+      values.resize(values.size() - 2);
+      run.Add(ini.file, line, Severity::Warning,
+              "back=" + Quoted(back) + " is none of " + values +
+                  " or empty: the window shows no picture (only its grey) and no default title");
     }
   }
-  if ((back.empty() || back == "custom") && s.Header.empty() && s.Header2.empty()) {
+  if (brand && mainmenu::DefaultTitle(back).empty() && s.Header.empty() && s.Header2.empty()) {
     run.Add(ini.file, ini.layout.LineOf("HEADER", "header"), Severity::Note,
             "the window shows no title: header is empty, and back=" + Quoted(back) +
                 " gives no default title");
   }
-  if (back != "custom") return;
+  if (brand != mainmenu::Brand::Custom) return;
 
   const DiscEntry x = run.cd.Find("xtra.jpg");
   const std::string shownPath = std::string(kShownProgramFolder) + "xtra.jpg";
