@@ -211,6 +211,10 @@ class TControl {
   // Alt with a letter (lower case): true when it is the control's mnemonic and the control acted.
   virtual bool Mnemonic(char letter);
 
+  // The device's scale changed (the window moved to a monitor of another resolution): a
+  // control sized by its content measures it again.
+  virtual void ScaleChanged() {}
+
   // The control's parts as a screen reader finds them, in reading order (none by default), and
   // what a click on its part `index` does.
   virtual std::vector<TAccessibleItem> AccessibleItems() const;
@@ -232,6 +236,9 @@ class TLabel : public TControl {
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& text);  // same text: no change, no re-measure
   const TFont& Font() const { return font_; }
+  // Sizes the label to its text; the same font again does so only where the label's size
+  // was set since it last measured (a font assigned in the form's creation sizes a label that
+  // its design left at the size of another screen).
   void SetFont(const TFont& font);
   TColor Color() const { return color_; }
   void SetColor(TColor c);
@@ -246,10 +253,15 @@ class TLabel : public TControl {
   TTextLayout Layout() const { return layout_; }
   void SetLayout(TTextLayout l);
 
+  void SetBounds(int left, int top, int width, int height) override;
   void Paint(Canvas& canvas) override;
+  void ScaleChanged() override { AdjustBounds(); }
 
  private:
   void AdjustBounds();
+
+  bool measured_ = false;  // the size is the one its text measured
+  bool adjusting_ = false;
 
   std::string caption_;
   TFont font_;
@@ -466,6 +478,8 @@ class TForm {
   // The window system moved the window (the user, a window manager, a change of displays):
   // Left and Top follow it, so that pointer positions and centring use where it is now.
   void MovedTo(int left, int top);
+  // The window's device scale changed: its controls measure their contents again.
+  void ScaleChanged();
   void DispatchMouseDown(int x, int y, bool doubleClick);
   void DispatchMouseUp(int x, int y);
   // A key: returns true when the form used it. alt is the Alt modifier; key is an ASCII code

@@ -40,6 +40,13 @@ struct DeviceScale {
   int Line() const { return std::max(1, static_cast<int>(std::lround(Factor))); }
   // A font's pixel height on the device.
   int FontSize(int logical) const { return std::max(1, ToDevice(logical)); }
+  // The logical width of a text that measures `logicalWidth` in the logical font and
+  // `deviceWidth` in the device's: glyphs hinted at another size come out a little wider or
+  // narrower than scaled, and a label sized to its text must hold the device's glyphs too.
+  int TextWidth(int logicalWidth, int deviceWidth) const {
+    if (Unscaled()) return logicalWidth;
+    return std::max(logicalWidth, ToLogical(deviceWidth - 1) + 1);
+  }
 
   // A factor from a resolution in dots per inch; anything unusable gives 1. The range keeps a
   // wrong setting from making windows of a pixel or larger than any screen.

@@ -101,10 +101,16 @@ void TLabel::SetCaption(const std::string& text) {
 }
 
 void TLabel::SetFont(const TFont& font) {
-  if (font == font_) return;
+  if (font == font_ && measured_) return;
+  const bool changed = font != font_;
   font_ = font;
   AdjustBounds();
-  Invalidate();
+  if (changed) Invalidate();
+}
+
+void TLabel::SetBounds(int left, int top, int width, int height) {
+  TControl::SetBounds(left, top, width, height);
+  if (!adjusting_) measured_ = false;
 }
 
 void TLabel::SetColor(TColor c) {
@@ -148,7 +154,10 @@ void TLabel::AdjustBounds() {
   TextSize s = backend::MeasureText(caption_, font_, Width(), flags);
   int left = Left();
   if (alignment_ == TAlignment::taRightJustify) left += Width() - s.Width;
+  adjusting_ = true;
   SetBounds(left, Top(), s.Width, s.Height);
+  adjusting_ = false;
+  measured_ = true;
 }
 
 void TLabel::Paint(Canvas& canvas) {
@@ -549,6 +558,10 @@ void TForm::WndProc(TMessage& /*message*/) {}
 void TForm::MovedTo(int left, int top) {
   left_ = left;
   top_ = top;
+}
+
+void TForm::ScaleChanged() {
+  for (auto& c : controls_) c->ScaleChanged();
 }
 
 void TForm::DispatchMouseDown(int x, int y, bool doubleClick) {

@@ -1,5 +1,6 @@
 #include "platform/headless/Headless.h"
 
+#include <climits>
 #include <deque>
 #include <map>
 #include <memory>
@@ -131,6 +132,7 @@ void Reset() {
   s.queued.clear();
   platform::hooks::Current() = {};
   InstallHooks();
+  vcl::Screen.SetScaleFactor(0);
   vcl::Screen.SetCursor(vcl::TCursor::crDefault);
   s.log.clear();
 }
@@ -259,9 +261,19 @@ std::unique_ptr<NativeWindow> CreateNativeWindow(TForm& form) {
 }
 
 TextSize MeasureText(const std::string& text, const TFont& font, int width, const TextFlags& flags) {
-  const int cw = headless::CharWidth(font);
-  return text::Measure(text, width, flags, font.Size + 3,
-                       [cw](std::string_view s) { return static_cast<int>(s.size()) * cw; });
+  auto widthOf = [](const TFont& f) {
+    const int cw = headless::CharWidth(f);
+    return [cw](std::string_view s) { return static_cast<int>(s.size()) * cw; };
+  };
+  TextSize size = text::Measure(text, width, flags, font.Size + 3, widthOf(font));
+  const DeviceScale scale{Screen.ScaleFactor() > 0 ? Screen.ScaleFactor() : 1.0};
+  if (!scale.Unscaled() && !flags.WordWrap) {
+    TFont deviceFont = font;
+    deviceFont.Size = scale.FontSize(font.Size);
+    const TextSize device = text::Measure(text, INT_MAX, flags, 1, widthOf(deviceFont));
+    size.Width = scale.TextWidth(size.Width, device.Width);
+  }
+  return size;
 }
 
 std::uint64_t Now() { return S().now; }

@@ -4,7 +4,9 @@
 // deterministic text measurement.
 //
 // Text measurement: every byte is (Size + 1) / 2 pixels wide, one more when bold; a line is
-// Size + 3 pixels high (13-pixel fonts: 7 or 8 pixels a character, 16 a line).
+// Size + 3 pixels high (13-pixel fonts: 7 or 8 pixels a character, 16 a line). With a scale
+// factor set on the Screen, a line's width also holds its glyphs at the device's font size, as
+// on the real back-ends.
 #pragma once
 
 #include <cstdint>

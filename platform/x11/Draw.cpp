@@ -118,13 +118,11 @@ TextSize MeasureText(const std::string& text, const TFont& font, int width,
   TextSize size = text::Measure(text, width, flags, x11::LineHeight(font), logical);
   const DeviceScale scale = x->Scale();
   if (!scale.Unscaled() && flags.WordWrap == false) {
-    // Glyphs hinted at another size come out a little wider or narrower than scaled: a label
-    // sized to its text is made wide enough for the device's glyphs too, so none is cut.
     TFont deviceFont = font;
     deviceFont.Size = scale.FontSize(font.Size);
     const TextSize device = text::Measure(text, INT_MAX, flags, 1,
                                           x11::WidthIn(x->Dpy(), x->Font(deviceFont)));
-    size.Width = std::max(size.Width, scale.ToLogical(device.Width - 1) + 1);
+    size.Width = scale.TextWidth(size.Width, device.Width);
   }
   return size;
 }

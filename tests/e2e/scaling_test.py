@@ -91,6 +91,32 @@ class ScalingTest(unittest.TestCase):
         win.click(1080, 584)
         self.assertEqual(prog.wait_exit(), 0)
 
+    def test_licence_link_whole_at_120_dpi(self):
+        """At 125 % the licence link shows its whole caption from the start: its grey ink spans
+        the same columns before any hover as after the pointer has been on it and left."""
+        prog, win = self.start(120, (730, 528))
+        left, top, width, height = 370, 476, 145, 30  # the link's zone, 296..412 x 381..405 logical
+
+        def grey_columns():
+            sx, sy = win.to_screen(left, top)
+            rows = self.x.pixels(sx, sy, width, height)
+            cols = [x for x in range(width)
+                    if any(max(p) < 200 and max(p) - min(p) < 24 for p in (row[x] for row in rows))]
+            blue = any(p[2] > p[0] + 80 for row in rows for p in row)
+            return None if blue or not cols else (cols[0], cols[-1])
+
+        self.x.move(3, 3)
+        harness.wait_for(lambda: ink_rows(self.x, win, 62, 125, 125, 30), what="the first paint")
+        before = harness.wait_for(grey_columns, what="the grey link")
+        self.x.move(*win.to_screen(440, 490))
+        sx, sy = win.to_screen(left, top)
+        harness.wait_for(lambda: any(p[2] > p[0] + 80 for row in self.x.pixels(sx, sy, width, height)
+                                     for p in row), what="the link in blue under the pointer")
+        self.x.move(3, 3)
+        after = harness.wait_for(grey_columns, what="the link grey again")
+        self.assertEqual(before, after, "the caption's ink before the first hover and after it")
+        self.assertGreater(after[1] - after[0], 100, "the whole caption, about 94 logical pixels")
+
 
 if __name__ == "__main__":
     unittest.main()

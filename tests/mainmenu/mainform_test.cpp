@@ -10,6 +10,7 @@
 #include "mainmenu/MainForm.h"
 #include "mainmenu/MainLayout.h"
 #include "menu/Count.h"
+#include "platform/framework/Scale.h"
 #include "platform/headless/Headless.h"
 #include "submenu/Viewer.h"
 #include "sysinfo/About.h"
@@ -597,6 +598,47 @@ TEST_F(MainMenu, KeysDuringThePauseAndHeldKeysActOnNothing) {
     EXPECT_EQ(Shells().size(), c.launches);
     TearDown();
   }
+}
+
+// Every label sized to its text holds it at the device's size from the start: the licence
+// link too, whose design leaves it at its size on the designer's screen until its font is set.
+// The headless font has (Size + 1) / 2 pixels a character at the device's size as well.
+TEST_F(MainMenu, LabelsHoldTheirTextAtTheDevicesScaleFromTheStart) {
+  auto holdsText = [](const TLabel& l, double factor) {
+    const DeviceScale scale{factor};
+    const std::size_t chars = std::max<std::size_t>(1, StripHotkey(l.Caption()).size());
+    auto charWidth = [&l](int size) { return (size + 1) / 2 + (l.Font().Bold ? 1 : 0); };
+    const int device = scale.ToDevice(l.Left() + l.Width()) - scale.ToDevice(l.Left());
+    return l.Width() >= static_cast<int>(chars) * charWidth(l.Font().Size) &&
+           device >= static_cast<int>(chars) * charWidth(scale.FontSize(l.Font().Size));
+  };
+  auto checkAll = [&](TForm& form, double factor) {
+    for (const auto& c : form.Controls()) {
+      const auto* l = dynamic_cast<const TLabel*>(c.get());
+      if (!l || !l->Visible() || !l->AutoSize() || l->WordWrap()) continue;
+      EXPECT_TRUE(holdsText(*l, factor)) << '"' << l->Caption() << "\" is " << l->Width() << " wide";
+    }
+  };
+  for (double factor : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+    SCOPED_TRACE(factor);
+    SetUp();
+    Screen.SetScaleFactor(factor);
+    cd.Write("lizenz/lizenz.txt", "x");
+    Start("[HEADER]\nheader=Praxis\n[SUPPORT]\nHOTLINE=Hotline\nTEL=0800 123456\nMAIL=hilfe@example.org\n"
+          "[VERSION]\nVersion=Version 2.1\n" + Entries("1", {"Eins"}));
+    ASSERT_TRUE(Main->lblLizenz->Visible());
+    EXPECT_TRUE(holdsText(*Main->lblLizenz, factor)) << "before any tick";
+    PointAt(-50, -50);  // the tick gives the help line and the coordinates their texts
+    checkAll(*Main, factor);
+    TearDown();
+  }
+  // Moved to a screen of another scale, the window's labels measure again.
+  SetUp();
+  cd.Write("lizenz/lizenz.txt", "x");
+  Start(Entries("1", {"Eins"}));
+  Screen.SetScaleFactor(1.75);
+  Main->ScaleChanged();
+  EXPECT_TRUE(holdsText(*Main->lblLizenz, 1.75));
 }
 
 // The window system may move the menu (the user drags it, a display goes away): the hover
