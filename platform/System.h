@@ -37,9 +37,9 @@ void TakeUserLocale();
 // A text of the system in the locale's character set, as Windows-1252 (a character it cannot
 // hold becomes "?"). Unchanged on Windows.
 std::string AnsiFromSystem(std::string_view text);
-// A text of the program as the terminal's locale expects it: UTF-8 in a UTF-8 locale and in
-// the plain C locale, the locale's own character set otherwise. Unchanged on Windows, whose
-// console programs speak the ANSI code page.
+// A text of the program as the terminal's locale expects it, and the programs the menu starts
+// their arguments: UTF-8 in a UTF-8 locale and in the plain C locale, the locale's own character
+// set otherwise. Unchanged on Windows, whose programs speak the ANSI code page.
 std::string TerminalText(std::string_view cp1252);
 
 // --- files ------------------------------------------------------------------------------------

@@ -354,7 +354,9 @@ std::string ReadHead(const std::string& path, int& error) {
 
 int StartProgram(const std::string& program, std::vector<std::string> arguments,
                  const std::string& parameters, const std::string& folder) {
-  for (std::string& a : posix::SplitCommandLine(parameters)) arguments.push_back(std::move(a));
+  // A program here reads its arguments in the locale's character set, as it reads file names;
+  // Wine too, which hands a Windows program its command line in the ANSI code page from them.
+  for (const std::string& a : posix::SplitCommandLine(parameters)) arguments.push_back(TerminalText(a));
   const int error = SpawnDetached(program, arguments, folder);
   return error == 0 ? kSuccess : CodeForErrno(error);
 }

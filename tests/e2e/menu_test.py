@@ -233,6 +233,22 @@ class MenuTest(unittest.TestCase):
         self.x.key("Escape")
         self.assertEqual(prog.wait_exit(), 0)
 
+    def test_parameters_with_umlauts_reach_a_program_in_utf8(self):
+        """The start-up file is Windows-1252; the recorder, a program of this system, gets its
+        parameters as this system's programs expect them: in UTF-8."""
+        cd = self.new_cd(ini=START_INI.replace('Datei=recorder eins "zwei drei"',
+                                               'Datei=recorder /\xe4=\xf6 "Gr\xfc\xdfe"'))
+        prog = self.start(cd)
+        win = self.main_window(prog)
+        self.hover(win, 150, 110)
+        self.wait_frame(win, 26, 90, 245, 45, "entry 1's frame")
+        win.click(150, 110)
+        harness.wait_for(lambda: os.path.exists(cd.log), timeout=15, what="the recorder to run")
+        with open(cd.log, "rb") as f:
+            line = harness.wait_for(f.read, what="the recorder's line")
+        self.assertEqual(line, (os.path.join(cd.root, "Tools") + "|/\xe4=\xf6|Gr\xfc\xdfe\n").encode("utf-8"))
+        self.close_menu(prog, win)
+
     def test_german_names_are_found_on_a_utf8_file_system(self):
         # The CD's folder and the entry's folder carry umlauts: the start-up file is written in
         # Windows-1252, the names on disc are UTF-8.

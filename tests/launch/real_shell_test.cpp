@@ -201,6 +201,34 @@ TEST(RealShell, WindowsProgramRunsThroughWineWhereItIsInstalled) {
   EXPECT_EQ(Shell(cd.WinRoot() + "Setup\\setup.exe", "", ""), 11);
 }
 
+// Parameters are Windows-1252 as the start-up file is; a program here gets them in the locale's
+// character set (this test's locale is the plain C one, which gets UTF-8), and so does Wine,
+// which hands them on to a Windows program in its ANSI code page as Windows would.
+TEST(RealShell, ParametersReachProgramsInTheLocalesCharacterSet) {
+  testsupport::TempCd cd;
+  InstallRecorder(cd.Root() / "Tool" / "recorder.sh");
+  InstallRecorder(cd.Root() / "bin" / "wine");
+  WriteFile(cd.Root() / "Tool" / "setup.exe", std::string("MZ\x90\0\3\0\0\0", 8));
+  ScopedPath path((cd.Root() / "bin").string() + ":" + SearchPath());
+  const std::vector<std::string> utf8 = {"/\xC3\xA4=\xC3\xB6", "Gr\xC3\xBC\xC3\x9F\x65 \xE2\x82\xAC"};
+  const struct {
+    const char* program;
+    fs::path recorder;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"recorder.sh", cd.Root() / "Tool" / "recorder.sh", utf8},
+      {"setup.exe", cd.Root() / "bin" / "wine",
+       {(cd.Root() / "Tool" / "setup.exe").string(), utf8[0], utf8[1]}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    EXPECT_GT(Shell(cd.WinRoot() + "Tool\\" + c.program, "/\xE4=\xF6 \"Gr\xFC\xDF\x65 \x80\"", cd.WinRoot() + "Tool\\"), 32);
+    const auto record = WaitForRecord(c.recorder);
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->args, c.args);
+  }
+}
+
 // The target check lets a program through by its association where the extension is not
 // exactly ".exe"; whatever the letter case, the launch then runs it through Wine.
 TEST(RealShell, WindowsProgramInAnyLetterCasePassesTheCheckAndRunsThroughWine) {
