@@ -259,7 +259,9 @@ class ImageOfTheSampleCd(unittest.TestCase):
         self.assertLess(min(columns[0]), min(columns[1]), "the letter follows the longer label")
 
 
-class Refusals(unittest.TestCase):
+class NewCd(unittest.TestCase):
+    """A new CD for each case, and an image beside it."""
+
     @classmethod
     def setUpClass(cls):
         # `init` copies the release programs of every build into the new CD.
@@ -293,6 +295,9 @@ class Refusals(unittest.TestCase):
         self.assertRegex(result.stderr.decode(), message)
         self.assertEqual(sorted(os.listdir(self.dir)), ["cd"], "no image, whole or in part")
 
+
+class Refusals(NewCd):
+
     def test_refusals(self):
         cd = self.new_cd()
         entry = os.path.join(cd, "Handbuch", "handbuch.htm")
@@ -300,9 +305,9 @@ class Refusals(unittest.TestCase):
             ("an error of the check", lambda: os.remove(entry), [],
              r"the check found errors; nothing was written \(--force writes anyway\)"),
             ("a link that leads nowhere", lambda: os.symlink("nirgends.pdf", os.path.join(cd, "lizenz", "alt.pdf")), [],
-             r"cannot read .*/lizenz/alt.pdf: .*nothing was written"),
+             r"lizenz/alt.pdf: error: is a link to nirgends.pdf, which leads nowhere"),
             ("a named pipe", lambda: os.mkfifo(os.path.join(cd, "demo", "pipe")), [],
-             r"/demo/pipe is neither a file nor a folder; nothing was written"),
+             r"demo/pipe: error: is neither a file nor a folder"),
             ("a label a disc cannot have", None, ["--label", "Meine CD!"], r"cannot be a disc's"),
             ("an image inside the folder", None, ["--out", os.path.join(cd, "disc.iso")],
              r"cannot be written into the CD folder"),
@@ -346,7 +351,214 @@ class Refusals(unittest.TestCase):
         result = self.run_iso(cd, "--out", self.iso, preexec_fn=limited)
         self.assertIn("fits a 700 MB CD (not a 650 MB one)", result.stdout.decode())
         self.assertIn("writing " + self.iso + ": 10 %", result.stderr.decode(), "a progress line")
-        self.assert_refused(result, r"cannot write .*disc\.iso\.part: File too large; nothing was written")
+        self.assert_refused(result, r"cannot write .*disc\.iso\.cdstart-tmp-\w+: File too large; "
+                                    r"nothing was written")
+
+
+def joliet_names(iso):
+    """The files of the Joliet tree as Windows lists them (isoinfo -J, names in Latin-1), without
+    ";1" and the dot Joliet gives a name without extension."""
+    out = subprocess.run(["isoinfo", "-J", "-j", "iso8859-1", "-f", "-i", iso],
+                         capture_output=True, timeout=120, check=True).stdout.decode("latin-1")
+    return {re.sub(r"\.?;1$", "", line).lstrip("/") for line in out.splitlines() if line.strip()}
+
+
+def rock_ridge_names(iso):
+    """Every file and folder of the Rock Ridge tree as Linux lists it (xorriso)."""
+    listing = xorriso("-indev", iso, "-find", "/")
+    return {line.strip().strip("'").lstrip("/") for line in listing.splitlines()
+            if line.strip() and line.strip() != "'/'"}
+
+
+class WhatGoesOnTheDisc(NewCd):
+    """The image holds exactly the folder, in both trees, or `check` names what keeps it from
+    doing so and `iso` refuses: links leading out, names Windows cannot open, a file that
+    changes while the image is written. Junk is left out and named. Read back with xorriso
+    (Rock Ridge, as Linux) and isoinfo -J (Joliet, as Windows)."""
+
+    def check(self, cd):
+        return cdstart("check", cd)
+
+    def test_links_leading_out_are_refused_even_with_force(self):
+        secret = os.path.join(self.dir, "geheim.txt")
+        cases = [
+            ("a link to a file outside", "Handbuch/geheim.txt", lambda cd: secret,
+             r"is a link to .*/geheim\.txt, outside the CD folder"),
+            ("a relative link out", "lizenz/alt.txt", lambda cd: "../../geheim.txt",
+             r"is a link to .*/geheim\.txt, outside the CD folder"),
+            ("a link to the image's folder", "demo/ausgabe", lambda cd: self.dir,
+             r"is a link to .*, outside the CD folder"),
+            ("a link to a folder that holds it", "demo/zurueck", lambda cd: "..",
+             r"is a link to a folder that holds it"),
+        ]
+        for what, link, target, message in cases:
+            with self.subTest(what):
+                cd = os.path.join(self.dir, "cd")
+                shutil.rmtree(cd, True)
+                self.new_cd()
+                with open(secret, "w") as f:
+                    f.write("privat\n")
+                os.symlink(target(cd), os.path.join(cd, link))
+                checked = self.check(cd)
+                self.assertEqual(checked.returncode, 1)
+                self.assertRegex(checked.stdout.decode(), re.escape(link) + ": error: " + message)
+                result = self.run_iso(cd, "--out", self.iso, "--force")
+                os.remove(secret)
+                self.assert_refused(result, re.escape(link) + " " + message + ".*nothing was written")
+
+    def test_a_link_inside_is_written_as_its_file(self):
+        cd = self.new_cd()
+        os.symlink("../lizenz/lizenz.txt", os.path.join(cd, "Handbuch", "lizenz.txt"))
+        os.symlink("Handbuch", os.path.join(cd, "Anleitung"))
+        result = self.run_iso(cd, "--out", self.iso)
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        extracted = os.path.join(self.dir, "extracted")
+        subprocess.run(["osirrox", "-indev", self.iso, "-extract", "/", extracted],
+                       capture_output=True, timeout=120, check=True)
+        with open(os.path.join(cd, "lizenz", "lizenz.txt"), "rb") as f:
+            licence = f.read()
+        for path in ("Handbuch/lizenz.txt", "Anleitung/lizenz.txt", "Anleitung/handbuch.htm"):
+            full = os.path.join(extracted, path)
+            self.assertFalse(os.path.islink(full), f"{path} is a file on the disc")
+            self.assertTrue(os.path.isfile(full), path)
+        with open(os.path.join(extracted, "Handbuch", "lizenz.txt"), "rb") as f:
+            self.assertEqual(f.read(), licence)
+        self.assertIn("Anleitung/lizenz.txt", joliet_names(self.iso))
+
+    def test_the_output_is_never_written_through_a_link(self):
+        cd = self.new_cd()
+        victim = os.path.join(self.dir, "opfer.txt")
+        with open(victim, "w") as f:
+            f.write("bleibt\n")
+        os.symlink(victim, self.iso)
+        result = self.run_iso(cd, "--out", self.iso)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("is a link", result.stderr.decode())
+        os.remove(self.iso)
+        # A planted link under the name a temporary file once had is not followed either.
+        for name in ("disc.iso.part", "disc.iso.cdstart-tmp-aaaaaaaa"):
+            os.symlink(victim, os.path.join(self.dir, name))
+        result = self.run_iso(cd, "--out", self.iso)
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        with open(victim) as f:
+            self.assertEqual(f.read(), "bleibt\n")
+        self.assertFalse(os.path.islink(self.iso))
+        self.assertEqual(sorted(os.listdir(self.dir)),
+                         ["cd", "disc.iso", "disc.iso.cdstart-tmp-aaaaaaaa", "disc.iso.part", "opfer.txt"])
+
+    def test_a_file_changed_while_the_image_is_written(self):
+        cases = [
+            ("truncated", "truncate -s 3 {f}",
+             r"Handbuch/handbuch.htm holds other bytes in the image's Rock Ridge tree(.|\n)*the image read back is not "
+             r"the folder; nothing was written"),
+            ("grown", "echo mehr >> {f}",
+             r"Handbuch/handbuch.htm holds other bytes in the image's Joliet tree(.|\n)*the image read back is not the "
+             r"folder; nothing was written"),
+            ("removed", "rm {f}", r"cannot add Handbuch/handbuch.htm: .*; nothing was written"),
+        ]
+        for what, command, message in cases:
+            with self.subTest(what):
+                cd = os.path.join(self.dir, "cd")
+                shutil.rmtree(cd, True)
+                self.new_cd()
+                manual = os.path.join(cd, "Handbuch", "handbuch.htm")
+                # Between reading the folder and writing the image: deterministic, no race.
+                env = dict(os.environ, CDSTART_ISO_TEST_HOOK=command.format(f=manual))
+                result = cdstart("iso", cd, "--out", self.iso, "--force", env=env)
+                self.assert_refused(result, message)
+
+    def test_junk_is_left_out_and_named(self):
+        cd = self.new_cd()
+        junk = [".git/config", ".DS_Store", "Thumbs.db", "Handbuch/desktop.ini",
+                "Handbuch/handbuch.htm~", "start.ini.bak", "Viewer/viewer.ini.bak2",
+                "Handbuch/.handbuch.htm.swp", "._start.ini"]
+        for name in junk:
+            os.makedirs(os.path.dirname(os.path.join(cd, name)), exist_ok=True)
+            with open(os.path.join(cd, name), "w") as f:
+                f.write("x\n")
+        kept = os.path.join(cd, "Handbuch", "alt.bak")  # not fix's: it goes on the disc
+        with open(kept, "w") as f:
+            f.write("x\n")
+        checked = self.check(cd).stdout.decode()
+        result = self.run_iso(cd, "--out", self.iso)
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        out = result.stdout.decode()
+        on_disc = rock_ridge_names(self.iso)
+        windows = joliet_names(self.iso)
+        for name in junk:
+            shown = ".git/" if name.startswith(".git/") else name
+            self.assertIn(f"left out: {shown}: ", out)
+            self.assertIn(f"{shown}: note: left out of the disc image: ", checked)
+            self.assertNotIn(name, on_disc)
+            self.assertNotIn(name, windows)
+        self.assertNotIn(".git", on_disc)
+        self.assertIn("Handbuch/alt.bak", on_disc)
+        self.assertIn("Handbuch/alt.bak", windows)
+
+    def test_names_windows_cannot_open(self):
+        deep = "Handbuch/" + "/".join(c * 30 for c in "abcd")
+        cases = [
+            ("a device name", "Handbuch/con.txt", r"is that of the device con"),
+            ("a device name with another extension", "aux.pdf", r"is that of the device aux"),
+            ("a trailing dot", "Handbuch/Liesmich.", r"ends in a dot"),
+            ("a trailing blank", "Handbuch/Liesmich ", r"ends in a blank"),
+            ("a semicolon", "a;b.txt", r'holds ";"'),
+            ("a name longer than Joliet holds", "Handbuch/" + "n" * 100 + ".txt",
+             r"has 104 characters, more than the 103"),
+            ("a path longer than Windows opens", deep + "/" + "e" * 100 + "/" + "f" * 30 + ".txt",
+             r"its path from D:\\ has 271 characters, more than the 259"),
+        ]
+        for what, name, message in cases:
+            with self.subTest(what):
+                cd = os.path.join(self.dir, "cd")
+                shutil.rmtree(cd, True)
+                self.new_cd()
+                path = os.path.join(cd, name)
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                with open(path, "w") as f:
+                    f.write("x\n")
+                checked = self.check(cd)
+                self.assertEqual(checked.returncode, 1, checked.stdout.decode())
+                self.assertRegex(checked.stdout.decode(), re.escape(name) + r": error: .*" + message)
+                self.assert_refused(self.run_iso(cd, "--out", self.iso), r"the check found errors")
+
+        # Names alike but for the letter case: Windows sees one of them.
+        cd = os.path.join(self.dir, "cd")
+        shutil.rmtree(cd, True)
+        self.new_cd()
+        for name in ("Readme.txt", "README.TXT"):
+            with open(os.path.join(cd, name), "w") as f:
+                f.write(name + "\n")
+        checked = self.check(cd).stdout.decode()
+        self.assertRegex(checked, r"(Readme\.txt|README\.TXT): error: differs from "
+                                  r"(README\.TXT|Readme\.txt) only in letter case: Windows sees "
+                                  r"one of them only")
+
+    def test_long_names_and_paths_reach_windows(self):
+        cd = self.new_cd()
+        # 195 characters from the root, a name of 80: beyond Joliet's standard, within what
+        # Windows opens.
+        folder = os.path.join(cd, "Handbuch", *(c * 30 for c in "abcd"))
+        os.makedirs(folder)
+        long_name = "Ausf\u00fchrliche Hinweise " + "x" * 52 + ".txt"
+        with open(os.path.join(folder, long_name), "w") as f:
+            f.write("Hinweise\n")
+        relative = os.path.relpath(os.path.join(folder, long_name), cd)
+        result = self.run_iso(cd, "--out", self.iso)
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        self.assertIn(relative, joliet_names(self.iso))
+        self.assertIn(relative, rock_ridge_names(self.iso))
+        self.assertIn("read back: ", result.stdout.decode())
+
+    def test_force_says_what_windows_will_not_see(self):
+        cd = self.new_cd()
+        with open(os.path.join(cd, "a;b.txt"), "w") as f:
+            f.write("x\n")
+        result = self.run_iso(cd, "--out", self.iso, "--force")
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        self.assertIn("--force: a;b.txt is not in the image's Joliet tree", result.stderr.decode())
+        self.assertIn("a_b.txt", joliet_names(self.iso))
+        self.assertIn("a;b.txt", rock_ridge_names(self.iso))
 
 
 if __name__ == "__main__":

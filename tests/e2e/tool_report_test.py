@@ -184,7 +184,10 @@ class WineToolTest(ReportTest):
             self.assertEqual(result.returncode, 0, result.stderr)
             self.assertIn(b"the file as it was: start.ini.bak", result.stdout)
             check = json.loads(self.run_tool(self.wine, "check", "--json", windows_path(cd)).stdout)
-            self.assertEqual(check["findings"], [], fixture)
+            # Only the backup is told, as left off the disc.
+            self.assertEqual(check["findings"], [
+                {"file": "start.ini.bak", "line": 0, "severity": "note",
+                 "message": "left out of the disc image: a backup that cdstart fix keeps"}], fixture)
 
 
 if __name__ == "__main__":

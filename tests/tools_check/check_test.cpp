@@ -81,8 +81,11 @@ const FaultCase kFaults[] = {
     {"viewer-missing", "start.ini", 9, Severity::Error,
      "\"Die Zusatzsoftware befindet sich weder im Verzeichnis Viewer"},
     {"no-licence", "", 0, Severity::Warning, "the licence link \"Lizenzbedingungen\" is hidden"},
-    {"long-name", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa.txt", 0,
-     Severity::Error, "more than the 64"},
+    {"long-name",
+     "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+     "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa.txt",
+     0, Severity::Error,
+     "has 104 characters, more than the 103"},
     {"case-differs", "start.ini", 8, Severity::Note, "the CD has \"Handbuch\\handbuch.htm\""},
     {"section-typo", "start.ini", 8, Severity::Error,
      "section [BUTON2] is never read; the nearest section the menu reads is [ButtON2]"},

@@ -103,8 +103,12 @@ TEST_F(Fix, ThenCheckFindsNothingAndTheMenuShowsTheUmlauts) {
     }
     EXPECT_EQ(count, before.size() + c.fixed.size()) << c.fixture;
 
+    // Only the backups are told, as left off the disc.
     const authoring::CheckReport r = authoring::CheckCd(cd.Root(), {});
-    EXPECT_TRUE(r.findings.empty()) << c.fixture << ":\n" << authoring::FormatText(r);
+    EXPECT_EQ(r.findings.size(), c.fixed.size()) << c.fixture << ":\n" << authoring::FormatText(r);
+    for (const authoring::Finding& f : r.findings) {
+      EXPECT_EQ(f.message, "left out of the disc image: a backup that cdstart fix keeps") << f.file;
+    }
   }
 }
 

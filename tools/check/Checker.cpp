@@ -41,7 +41,7 @@ CheckReport CheckCd(const std::filesystem::path& root, const CheckOptions& optio
   CheckDisc(run, ProgramName(options.iniName), ShownPath(startup.kind == DiscEntry::Kind::File
                                                              ? startup.onDisc
                                                              : options.iniName));
-  for (const BadName& b : run.cd.BadNames()) run.Add(b.path, 0, Severity::Error, b.reason);
+  CheckDiscFiles(run);
 
   CheckReport report = std::move(run.report);
 

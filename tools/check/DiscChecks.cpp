@@ -283,4 +283,14 @@ void CheckReachedFiles(CheckRun& run) {
   }
 }
 
+void CheckDiscFiles(CheckRun& run) {
+  std::error_code ec;
+  const DiscTree tree = WalkDisc(fs::weakly_canonical(run.cd.Root(), ec));
+  for (const BadName& b : DiscNames(tree)) run.Add(b.path, 0, Severity::Error, b.reason);
+  for (const BadName& b : tree.refused) run.Add(b.path, 0, Severity::Error, b.reason);
+  for (const BadName& b : tree.leftOut) {
+    run.Add(b.path, 0, Severity::Note, "left out of the disc image: " + b.reason);
+  }
+}
+
 }  // namespace authoring

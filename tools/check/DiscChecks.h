@@ -17,4 +17,9 @@ void CheckDisc(CheckRun& run, const std::string& program, const std::string& sta
 // file that is no Windows program, fails or shows nothing. Updates the entries' verdicts.
 void CheckReachedFiles(CheckRun& run);
 
+// Every file and folder as the disc will hold it: names Windows cannot open (errors), links
+// that lead out of the CD and what else a disc cannot hold (errors), and what the disc image
+// leaves out (notes).
+void CheckDiscFiles(CheckRun& run);
+
 }  // namespace authoring
