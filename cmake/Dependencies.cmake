@@ -1,5 +1,5 @@
 # Third-party libraries, as interface targets:
-#   cdstart_jpeg         libjpeg (libjpeg-turbo): the system's on Linux, a static build for Windows
+#   cdstart_jpeg         libjpeg (libjpeg-turbo): a static build of its own (scripts/build-jpeg)
 #   cdstart_png          libpng with zlib, for the author's tool: likewise
 #   cdstart_system_deps  what the operating system's services need
 #   cdstart_gui_deps     what the GUI back-end needs
@@ -8,13 +8,15 @@ add_library(cdstart_png INTERFACE)
 add_library(cdstart_system_deps INTERFACE)
 add_library(cdstart_gui_deps INTERFACE)
 
-if(WIN32)
-  # scripts/build makes a static libjpeg-turbo for the target and passes its prefix.
-  if(NOT CDSTART_JPEG_ROOT)
-    message(FATAL_ERROR "CDSTART_JPEG_ROOT is not set: build Windows targets with scripts/build")
-  endif()
+# scripts/build makes a static libjpeg-turbo for the target and passes its prefix.
+if(CDSTART_JPEG_ROOT)
   target_include_directories(cdstart_jpeg INTERFACE ${CDSTART_JPEG_ROOT}/include)
   target_link_libraries(cdstart_jpeg INTERFACE ${CDSTART_JPEG_ROOT}/lib/libjpeg.a)
+elseif(WIN32)
+  message(FATAL_ERROR "CDSTART_JPEG_ROOT is not set: build Windows targets with scripts/build")
+endif()
+
+if(WIN32)
   # scripts/build-png-win makes static zlib and libpng likewise.
   if(NOT CDSTART_PNG_ROOT)
     message(FATAL_ERROR "CDSTART_PNG_ROOT is not set: build Windows targets with scripts/build")
@@ -26,14 +28,16 @@ if(WIN32)
   target_link_options(cdstart_system_deps INTERFACE -static -static-libgcc -static-libstdc++)
 else()
   find_package(PkgConfig REQUIRED)
-  # The static library, where no other is given: the menu program then runs without the
-  # system's libjpeg, whose version differs between distributions.
-  find_library(CDSTART_JPEG_STATIC NAMES libjpeg.a)
-  if(CDSTART_JPEG_STATIC AND NOT JPEG_LIBRARY_RELEASE MATCHES "\\.a$")
-    set(JPEG_LIBRARY_RELEASE ${CDSTART_JPEG_STATIC} CACHE FILEPATH "libjpeg" FORCE)
+  if(NOT CDSTART_JPEG_ROOT)
+    # The system's static library, where scripts/build gave no other: the menu program then
+    # runs without the system's libjpeg, whose version differs between distributions.
+    find_library(CDSTART_JPEG_STATIC NAMES libjpeg.a)
+    if(CDSTART_JPEG_STATIC AND NOT JPEG_LIBRARY_RELEASE MATCHES "\\.a$")
+      set(JPEG_LIBRARY_RELEASE ${CDSTART_JPEG_STATIC} CACHE FILEPATH "libjpeg" FORCE)
+    endif()
+    find_package(JPEG REQUIRED)
+    target_link_libraries(cdstart_jpeg INTERFACE JPEG::JPEG)
   endif()
-  find_package(JPEG REQUIRED)
-  target_link_libraries(cdstart_jpeg INTERFACE JPEG::JPEG)
   find_package(PNG REQUIRED)
   target_link_libraries(cdstart_png INTERFACE PNG::PNG)
   pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)

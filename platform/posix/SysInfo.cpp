@@ -3,6 +3,7 @@
 #include "platform/SysInfo.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <langinfo.h>
 #include <pwd.h>
@@ -11,10 +12,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <optional>
 
 #include "platform/Codepage.h"
@@ -24,13 +25,21 @@ namespace platform {
 namespace {
 
 // The first bytes of a file; a system file is small, and a huge or endless one must not hang
-// the dialog.
+// the dialog. Plain system calls: the C++ streams would bring their whole locale machinery
+// into the program for this.
 std::string ReadHead(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return {};
   std::string text(std::size_t{64} * 1024, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  std::size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  text.resize(got);
   return text;
 }
 
