@@ -209,6 +209,35 @@ TEST_F(SubMenu, KeysDuringThePauseAndHeldKeysActOnNothing) {
   }
 }
 
+// The keys go round the tracked entries and the close zone, each raising that zone's frame
+// alone and showing its help line: Down past the close zone wraps to the first entry, Up from
+// the first to the close zone.
+TEST_F(SubMenu, KeysGoRoundTheEntriesAndTheCloseZone) {
+  Viewer(Entries("2", {"Eins", "Zwei"}, {"Hilfstext=Hilfe eins\n", "Hilfstext=Hilfe zwei\n"}));
+  Show([&](TViewerForm& v) {
+    PointAt(v, -50, -50);
+    const auto shows = [&v](int zone) {  // 1 and 2: the entries, 0: the close zone
+      for (int i = 0; i < 6; ++i) EXPECT_EQ(v.BevelButton[i]->Visible(), i + 1 == zone) << "slot " << i + 1;
+      EXPECT_EQ(v.BevelButtonClose->Visible(), zone == 0);
+      return v.lblInfo->Caption();
+    };
+    const struct {
+      int key, zone;
+      const char* info;
+    } steps[] = {
+        {TForm::KeyDown, 1, "Hilfe eins"},  {TForm::KeyDown, 2, "Hilfe zwei"},
+        {TForm::KeyTab, 0, "Installationen beenden"}, {TForm::KeyDown, 1, "Hilfe eins"},
+        {TForm::KeyUp, 0, "Installationen beenden"},  {TForm::KeyBackTab, 2, "Hilfe zwei"},
+    };
+    for (const auto& s : steps) {
+      EXPECT_TRUE(headless::Key(v, s.key));
+      EXPECT_EQ(shows(s.zone), s.info) << "key " << s.key;
+    }
+    EXPECT_TRUE(headless::Key(v, TForm::KeyEscape));
+    EXPECT_EQ(v.ModalResult(), TModalResult::mrCancel) << "Escape closes the sub-menu";
+  });
+}
+
 TEST_F(SubMenu, TheTimerRunsWhileTheWindowIsHidden) {
   Viewer(Entries("1", {"Eins"}));
   Show([](TViewerForm& v) { v.Close(); });

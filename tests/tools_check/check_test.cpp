@@ -252,6 +252,57 @@ TEST(Check, ListsTheEntriesTheCountNumberTracks) {
   EXPECT_FALSE(EntryOf(Check("beyond-count"), "main window", "2"));
 }
 
+// The count text's verdict for each window: whether it selects a layout, and which entries it
+// makes react to the pointer, stated as numbers so that a change of the menu's rule shows here.
+TEST(Check, TheCountTextOfEachWindowGetsThatWindowsVerdict) {
+  const struct {
+    const char* count;
+    bool exact;
+    const char* reacts;  // what the count error says of the entries that react; "" when exact
+    int mainTracked, subTracked;  // the clean CD configures 3 main and 2 sub-menu entries
+  } cases[] = {
+      {"6", true, "", 3, 2},
+      {"1", true, "", 1, 1},
+      {"0", false, "makes only entry 1 react", 1, 1},
+      {"-3", false, "makes only entry 1 react", 1, 1},
+      {"7", false, "makes entries 1 to 6 react", 3, 2},
+      {"02", false, "makes entries 1 to 2 react", 2, 2},
+  };
+  for (const auto& c : cases) {
+    testsupport::TempCd cd;
+    std::filesystem::copy(Fixture("clean"), cd.Root(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    for (const char* file : {"start.ini", "Viewer/viewer.ini"}) {
+      std::ifstream in(cd.Root() / file, std::ios::binary);
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::size_t at = text.find("Anzahl=");
+      ASSERT_NE(at, std::string::npos) << file;
+      text.replace(at + 7, 1, c.count);
+      cd.Write(file, text);
+    }
+    const authoring::CheckReport r = authoring::CheckCd(cd.Root(), {});
+    for (const char* file : {"start.ini", "Viewer/viewer.ini"}) {
+      const authoring::Finding* error = nullptr;
+      for (const authoring::Finding& f : r.findings)
+        if (f.file == file && f.message.find(" is not one of ") != std::string::npos) error = &f;
+      EXPECT_EQ(error == nullptr, c.exact) << file << " Anzahl=" << c.count << "\n" << authoring::FormatText(r);
+      if (error) {
+        EXPECT_EQ(error->severity, Severity::Error);
+        EXPECT_NE(error->message.find("one of \"1\" to \"6\""), std::string::npos) << error->message;
+        EXPECT_NE(error->message.find(c.reacts), std::string::npos) << error->message;
+      }
+    }
+    const auto listed = [&](const char* window) {
+      int n = 0;
+      while (EntryOf(r, window, std::to_string(n + 1))) ++n;
+      return n;
+    };
+    EXPECT_EQ(listed("main window"), c.mainTracked) << "Anzahl=" << c.count;
+    EXPECT_EQ(listed("sub-menu"), c.subTracked) << "Anzahl=" << c.count;
+  }
+}
+
 // What the layout of a file says stands where must be what the menu's reader answers.
 TEST(Check, LayoutFindsTheValuesTheReaderReads) {
   const std::string texts[] = {
