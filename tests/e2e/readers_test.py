@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The Linux menu as a screen reader finds it (AT-SPI): the real program on a private Xvfb and
-a session bus of its own (ctest runs this under dbus-run-session), the accessibility bus
+a session bus of its own (the test starts itself again under dbus-run-session), the accessibility bus
 started by D-Bus activation as on a desktop, and a reader's requests made through pyatspi by the
 system's Python (atspi_reader.py). What the reader finds is compared with the CD's own files.
 Without a bus, or with a dead one, the menu starts as it does without readers and says
@@ -55,7 +55,7 @@ def reader_missing():
     if found.returncode != 0:
         return "pyatspi is not installed for the system's Python (scripts/setup installs it)"
     if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
-        return "no session bus: ctest runs this test under dbus-run-session"
+        return "no session bus: the test runs itself under dbus-run-session"
     return None
 
 
@@ -223,5 +223,21 @@ class ReaderTest(unittest.TestCase):
                 prog.stop()
 
 
+def main():
+    # The accessibility bus puts its socket under XDG_RUNTIME_DIR, or in ~/.cache without one: a
+    # folder and a session bus of this run's own, so that runs side by side never share a bus.
+    if os.environ.get("CDSTART_READERS_RUNTIME"):
+        unittest.main()
+        return
+    runtime = tempfile.mkdtemp(prefix="cdstart-readers-run-")
+    env = dict(os.environ, XDG_RUNTIME_DIR=runtime, CDSTART_READERS_RUNTIME=runtime)
+    try:
+        code = subprocess.call([shutil.which("dbus-run-session") or "dbus-run-session", "--",
+                                sys.executable, os.path.abspath(__file__), *sys.argv[1:]], env=env)
+    finally:
+        shutil.rmtree(runtime, True)
+    sys.exit(code)
+
+
 if __name__ == "__main__":
-    unittest.main()
+    main()
