@@ -88,10 +88,15 @@ vcl::TPoint At(Point p) {
   return {p.X, p.Y};
 }
 
+// The slot a --hover value names, 1 to the number of slots; 0 when it names none.
+int HoverSlot(const std::string& hover) {
+  if (hover.size() != 1 || hover[0] < '1' || hover[0] > '0' + menu::kSlots) return 0;
+  return hover[0] - '0';
+}
+
 HoverSpot MainSpot(const std::string& hover) {
   const config::MainSettings& s = config::TheMainSettings();
-  if (hover.size() == 1 && hover[0] >= '1' && hover[0] <= '6') {
-    const int n = hover[0] - '0';
+  if (const int n = HoverSlot(hover)) {
     if (n > menu::TrackedSlots(s.Anzahl)) {
       return {{},
               nullptr,
@@ -119,8 +124,7 @@ HoverSpot MainSpot(const std::string& hover) {
 
 HoverSpot ViewerSpot(const std::string& hover) {
   const config::SubMenuSettings& s = config::TheSubMenuSettings();
-  if (hover.size() == 1 && hover[0] >= '1' && hover[0] <= '6') {
-    const int n = hover[0] - '0';
+  if (const int n = HoverSlot(hover)) {
     if (n > menu::TrackedSlots(s.Anzahl)) {
       return {{},
               nullptr,
@@ -173,7 +177,7 @@ bool ParseArguments(int argc, char** argv, Options& o) {
       return false;
     }
   }
-  const bool slot = o.hover.size() == 1 && o.hover[0] >= '1' && o.hover[0] <= '6';
+  const bool slot = HoverSlot(o.hover) != 0;
   const bool zone =
       o.hover == "close" ||
       (!o.subMenu && (o.hover == "demo" || o.hover == "viewer" || o.hover == "licence"));
