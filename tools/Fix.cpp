@@ -1,7 +1,10 @@
 // cdstart fix [--ini NAME | --program NAME.exe] CDROOT: rewrites the start-up file and the
 // sub-menu's file that the menu reads from the CD into Windows-1252 with CR LF line ends and no
-// byte-order mark, keeping a backup of each file it changes, and says what it changed. Touches
-// no other file. Exit code 0, 1 when a file could not be rewritten, 2 for bad usage.
+// byte-order mark, keeping one backup of each file it changes, and says what it changed. Each
+// file is written beside the old one and renamed over it, so that on any failure the old one
+// stays whole; a file that is a link leading out of the CD is left alone. Touches no other
+// file. Exit code 0, 1 when a file could not be read or rewritten or there was none, 2 for bad
+// usage.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -27,7 +30,11 @@ int RunFix(int argc, char** argv) {
     return 2;
   }
   const std::vector<authoring::FixedFile> fixed = authoring::FixCd(root, options);
-  if (fixed.empty()) std::printf("no INI file of the menu on the CD (%s)\n", options.iniName.c_str());
+  if (fixed.empty()) {
+    std::fprintf(stderr, "cdstart fix: no INI file of the menu on the CD (%s)\n",
+                 options.iniName.c_str());
+    return 1;
+  }
   int failed = 0;
   int backups = 0;
   for (const authoring::FixedFile& f : fixed) {

@@ -17,6 +17,14 @@ bool ValidUtf8(std::string_view s) {
   return true;
 }
 
+// Whether a character of a multi-byte UTF-8 sequence is one a German text saved as UTF-8 holds
+// (Latin letters, punctuation, currency, arrows, emoji), rather than Windows-1252 characters
+// that happen to form a sequence: "\xDF\x93" is "ß“" in Windows-1252 and an NKo letter in UTF-8.
+bool MeantAsUtf8(char32_t cp) {
+  return (cp >= 0xA0 && cp <= 0x24F) || (cp >= 0x1E00 && cp <= 0x1EFF) ||
+         (cp >= 0x2000 && cp <= 0x2BFF) || cp >= 0x10000;
+}
+
 }  // namespace
 
 std::string Cp1252FromUtf8(std::string_view utf8) {
@@ -28,11 +36,33 @@ bool LooksLikeUtf8(std::string_view text) {
   char32_t cp = 0;
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t n = platform::DecodeUtf8(text.substr(i), cp);
-    if (n == 0) return false;
+    if (n == 0 || (n > 1 && !MeantAsUtf8(cp))) return false;
     multiByte = multiByte || n > 1;
     i += n;
   }
   return multiByte;
+}
+
+std::string Cp1252FromUtf8Lines(std::string_view text, int& lines, std::string& converted) {
+  std::string out;
+  out.reserve(text.size());
+  lines = 0;
+  for (std::size_t from = 0; from < text.size();) {
+    std::size_t end = text.find_first_of("\r\n", from);
+    end = end == std::string_view::npos ? text.size() : end;
+    const std::string_view line = text.substr(from, end - from);
+    if (LooksLikeUtf8(line)) {
+      out += platform::AnsiFromUtf8Lossy(line);
+      converted += line;
+      ++lines;
+    } else {
+      out += line;
+    }
+    const std::size_t next = text.find_first_not_of("\r\n", end);
+    out += text.substr(end, (next == std::string_view::npos ? text.size() : next) - end);
+    from = next == std::string_view::npos ? text.size() : next;
+  }
+  return out;
 }
 
 std::size_t Utf16Length(std::string_view utf8) {

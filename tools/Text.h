@@ -11,9 +11,14 @@ namespace authoring {
 // Windows disc as raw bytes) are taken as Windows-1252 already. The other way round is
 // platform::Utf8FromAnsi.
 std::string Cp1252FromUtf8(std::string_view utf8);
-// True when the text holds at least one multi-byte UTF-8 sequence and nothing that is not
-// UTF-8: a file saved as UTF-8 that the menu would read as Windows-1252.
+// True when the text holds at least one multi-byte UTF-8 sequence, nothing that is not UTF-8,
+// and only characters a text saved as UTF-8 is likely to mean: a text saved as UTF-8 that the
+// menu would read as Windows-1252. Windows-1252 text whose bytes merely form UTF-8 ("Spaß“",
+// an NKo letter as UTF-8) is none.
 bool LooksLikeUtf8(std::string_view text);
+// The lines of a Windows-1252 text that look like UTF-8 (above) converted, the others kept
+// byte for byte; `lines` is how many were converted, `converted` gets them as they were.
+std::string Cp1252FromUtf8Lines(std::string_view text, int& lines, std::string& converted);
 // The number of UTF-16 units the name takes (what a Joliet name is limited by).
 std::size_t Utf16Length(std::string_view utf8);
 

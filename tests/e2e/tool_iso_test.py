@@ -550,6 +550,40 @@ class WhatGoesOnTheDisc(NewCd):
         self.assertIn(relative, rock_ridge_names(self.iso))
         self.assertIn("read back: ", result.stdout.decode())
 
+    def test_fix_keeps_one_backup_which_the_disc_leaves_out(self):
+        cd = self.new_cd()
+        start = os.path.join(cd, "start.ini")
+        with open(start, "rb") as f:
+            crlf = f.read()
+        with open(start, "wb") as f:
+            f.write(crlf.replace(b"\r\n", b"\n"))
+        fixed = cdstart("fix", cd)
+        self.assertEqual(fixed.returncode, 0, fixed.stderr.decode())
+        self.assertIn("the file as it was: start.ini.bak", fixed.stdout.decode())
+        with open(start, "rb") as f:
+            self.assertEqual(f.read(), crlf)
+        self.assertEqual(cdstart("fix", cd).returncode, 0, "nothing more to fix")
+        self.assertEqual(sorted(n for n in os.listdir(cd) if n.startswith("start.ini")),
+                         ["start.ini", "start.ini.bak"], "one backup, no temporary file")
+        result = self.run_iso(cd, "--out", self.iso)
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        self.assertIn("left out: start.ini.bak: a backup that cdstart fix keeps", result.stdout.decode())
+        self.assertNotIn("start.ini.bak", rock_ridge_names(self.iso))
+
+        # What fix cannot do is an exit code: a link leading out, a folder without the file.
+        outside = os.path.join(self.dir, "anderswo.ini")
+        os.rename(start, outside)
+        os.symlink(outside, start)
+        refused = cdstart("fix", cd)
+        self.assertEqual(refused.returncode, 1)
+        self.assertIn("start.ini is a link to " + outside + ", outside the CD folder; left as it was",
+                      refused.stderr.decode())
+        os.remove(start)
+        shutil.rmtree(os.path.join(cd, "Viewer"))
+        nothing = cdstart("fix", cd)
+        self.assertEqual(nothing.returncode, 1, "no INI file to fix")
+        self.assertIn("no INI file of the menu on the CD (start.ini)", nothing.stderr.decode())
+
     def test_force_says_what_windows_will_not_see(self):
         cd = self.new_cd()
         with open(os.path.join(cd, "a;b.txt"), "w") as f:

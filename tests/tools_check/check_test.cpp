@@ -107,6 +107,9 @@ const FaultCase kFaults[] = {
      "with no Pfad the sub-menu looks in the current folder"},
     {"sub-parameters", "Viewer/viewer.ini", 6, Severity::Error, "the sub-menu takes Datei whole"},
     {"utf8", "start.ini", 2, Severity::Error, "header \"Men\xFC\" shows as \"Men\xC3\xBC\""},
+    {"utf8-in-ansi", "start.ini", 6, Severity::Error,
+     "a text in UTF-8 inside the Windows-1252 file: Name \"Homepage f\xFCr alle\" shows as "
+     "\"Homepage f\xC3\xBCr alle\""},
     {"utf8-comment", "start.ini", 0, Severity::Note, "no text the windows show has a character"},
     {"bom-comment", "start.ini", 1, Severity::Warning, "harmless while line 1 holds no section header"},
     {"lf-line-ends", "start.ini", 0, Severity::Warning, "the menu reads and shows it alike"},

@@ -40,6 +40,14 @@ TEST(RewriteIni, OnlyEncodingAndLineEndsChange) {
       {"CR alone and a last line without end", "[A]\rk=1", "[A]\r\nk=1", {"1 CR line end now CR LF"}},
       {"UTF-16", std::string("\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0\xFC\0", 18), "[A]\r\nk=\xFC",
        {"saved as UTF-16, now Windows-1252"}},
+      {"UTF-16 with characters Windows-1252 cannot hold",
+       std::string("\xFF\xFEk\0=\0\x92\x21?\0\x3d\xd8\x00\xde", 14), "k=???",
+       {"saved as UTF-16, now Windows-1252; 2 characters that Windows-1252 cannot hold became "
+        "\"?\""}},
+      {"UTF-8 texts inside a Windows-1252 file", "[A]\r\nk=f\xC3\xBCr\r\nj=Spa\xDF\r\n",
+       "[A]\r\nk=f\xFCr\r\nj=Spa\xDF\r\n",
+       {"1 line in UTF-8 inside the Windows-1252 file now Windows-1252 (\xC3\xBC)"}},
+      {"Windows-1252 that happens to be UTF-8", "k=Spa\xDF\x93\r\n", "k=Spa\xDF\x93\r\n", {}},
   };
   for (const auto& c : cases) {
     const authoring::Rewritten r = authoring::RewriteIni(c.in);
@@ -75,6 +83,9 @@ TEST_F(Fix, ThenCheckFindsNothingAndTheMenuShowsTheUmlauts) {
       {"utf8-bom", {"start.ini"}},
       {"bom-comment", {"start.ini"}},
       {"lf-line-ends", {"start.ini"}},
+      {"utf8-in-ansi", {"start.ini"}},
+      // Windows-1252 whose bytes happen to be UTF-8 ("Spaß“"): nothing to find, nothing lost.
+      {"ansi-like-utf8", {}},
       {"clean", {}},
   };
   for (const auto& c : cases) {
@@ -129,6 +140,46 @@ TEST_F(Fix, ASecondBackupDoesNotOverwriteTheFirst) {
   ASSERT_EQ(fixed.size(), 1u);
   EXPECT_EQ(fixed[0].backup, "start.ini.bak2");
   EXPECT_EQ(Read(cd.Root() / "start.ini.bak"), "older");
+}
+
+// What fix leaves alone, and says so: a start-up file that is a link leading out of the CD, and
+// a read-only one (no backup piled up run after run). A link inside the CD is followed.
+TEST_F(Fix, LeavesWhatItMustNotWriteAsItWas) {
+  CopyFixture("lf-line-ends");
+  const std::string lf = Read(cd.Root() / "start.ini");
+  const fs::path outside = cd.Root().parent_path() / (cd.Root().filename().string() + "-outside.ini");
+  fs::rename(cd.Root() / "start.ini", outside);
+  fs::create_symlink(outside, cd.Root() / "start.ini");
+  std::vector<authoring::FixedFile> fixed = authoring::FixCd(cd.Root(), {});
+  ASSERT_EQ(fixed.size(), 1u);
+  EXPECT_NE(fixed[0].error.find(", outside the CD folder; left as it was"), std::string::npos)
+      << fixed[0].error;
+  EXPECT_EQ(Read(outside), lf);
+  fs::remove(outside);
+
+  // A link inside: the file it leads to is rewritten, the link stays.
+  fs::remove(cd.Root() / "start.ini");
+  cd.Write("config/start.ini", lf);
+  fs::create_symlink("config/start.ini", cd.Root() / "start.ini");
+  fixed = authoring::FixCd(cd.Root(), {});
+  ASSERT_EQ(fixed.size(), 1u);
+  EXPECT_EQ(fixed[0].error, "");
+  EXPECT_EQ(fixed[0].backup, "config/start.ini.bak");
+  EXPECT_TRUE(fs::is_symlink(cd.Root() / "start.ini"));
+  EXPECT_EQ(Read(cd.Root() / "config/start.ini").find("\r\n") != std::string::npos, true);
+  EXPECT_EQ(Read(cd.Root() / "config/start.ini.bak"), lf);
+
+  // Read-only: refused each run, and no backup made.
+  fs::remove(cd.Root() / "start.ini");
+  cd.Write("start.ini", lf);
+  fs::permissions(cd.Root() / "start.ini", fs::perms::owner_read | fs::perms::group_read);
+  for (int run = 0; run < 2; ++run) {
+    fixed = authoring::FixCd(cd.Root(), {});
+    ASSERT_EQ(fixed.size(), 1u);
+    EXPECT_EQ(fixed[0].error, "is read-only; left as it was (make it writable, then fix it)");
+  }
+  EXPECT_FALSE(fs::exists(cd.Root() / "start.ini.bak"));
+  EXPECT_EQ(Read(cd.Root() / "start.ini"), lf);
 }
 
 }  // namespace

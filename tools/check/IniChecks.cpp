@@ -76,12 +76,14 @@ void CheckEncoding(CheckRun& run, const LoadedIni& ini,
             "shows it alike, but Notepad of Windows before 10 shows it as one long line (cdstart "
             "fix writes CR LF)");
   }
-  if (!LooksLikeUtf8(text)) return;
+  // A whole file in UTF-8, or shown texts pasted in UTF-8 into a Windows-1252 file.
+  const bool wholeFile = LooksLikeUtf8(text);
   const IniKey* first = nullptr;
   int more = 0;
   for (const config::SettingRead& r : reads) {
     const IniKey* k = ini.layout.Key(r.Section, r.Key);
     if (!k || !IsShown(r.Key) || !HasHighBytes(k->value)) continue;
+    if (!wholeFile && !LooksLikeUtf8(k->value)) continue;
     if (first == k) continue;
     if (!first) {
       first = k;
@@ -90,7 +92,7 @@ void CheckEncoding(CheckRun& run, const LoadedIni& ini,
     }
   }
   if (!first) {
-    if (StartsWith(text, "\xEF\xBB\xBF")) return;  // the mark alone, told above
+    if (!wholeFile || StartsWith(text, "\xEF\xBB\xBF")) return;  // the mark alone, told above
     run.Add(ini.file, 0, Severity::Note,
             "the file is saved as UTF-8, but the menu reads Windows-1252 (ANSI); no text the "
             "windows show has a character beyond ASCII yet, so nothing shows wrong (cdstart fix "
@@ -98,12 +100,15 @@ void CheckEncoding(CheckRun& run, const LoadedIni& ini,
     return;
   }
   run.Add(ini.file, first->line, Severity::Error,
-          "the file is saved as UTF-8, but the menu reads Windows-1252 (ANSI): " + first->name +
+          std::string(wholeFile ? "the file is saved as UTF-8, but the menu reads Windows-1252 (ANSI): "
+                                : "a text in UTF-8 inside the Windows-1252 file: ") +
+              first->name +
               " " + Quoted(Cp1252FromUtf8(first->value)) + " shows as " + Quoted(first->value) +
               (more ? " (and " + std::to_string(more) + " more shown text" + (more > 1 ? "s" : "") +
                           " likewise)"
                     : std::string()) +
-              "; save the file as Windows-1252 (ANSI) (cdstart fix does)");
+              (wholeFile ? "; save the file as Windows-1252 (ANSI) (cdstart fix does)"
+                         : "; type it again as Windows-1252 (cdstart fix converts such lines)"));
 }
 
 // A ";" after a value starts no comment: the menu reads it as part of the value.

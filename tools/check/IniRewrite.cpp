@@ -1,7 +1,6 @@
 #include "tools/check/IniRewrite.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 #include <system_error>
 
@@ -11,6 +10,7 @@
 #include "platform/System.h"
 #include "tools/check/CdFolder.h"
 #include "tools/check/Run.h"
+#include "tools/SafeFiles.h"
 #include "tools/Text.h"
 
 namespace authoring {
@@ -55,45 +55,82 @@ std::string NonAscii(std::string_view utf8) {
 
 long Questions(std::string_view s) { return std::count(s.begin(), s.end(), '?'); }
 
+// The backup's name beside the file: "start.ini.bak", or the first of "start.ini.bak2", ...
+// that is free (a link counts as taken). The disc image leaves these out.
 std::string FreeBackupName(const fs::path& file) {
   for (int n = 1;; ++n) {
     fs::path candidate = file;
     candidate += n == 1 ? ".bak" : ".bak" + std::to_string(n);
-    std::error_code ec;
-    if (!fs::exists(candidate, ec)) return candidate.filename().string();
+    if (!Exists(candidate)) return candidate.filename().string();
   }
 }
 
-FixedFile Fix(const DiscEntry& e) {
+// `bytes` as the new file `path`, whole or not at all.
+std::string WriteWhole(const fs::path& path, const std::string& bytes, unsigned mode) {
+  std::string error;
+  std::optional<TempFile> file = TempFile::Create(path, error, mode);
+  if (file && file->Write(bytes, error) && file->Commit(error)) return "";
+  return error;
+}
+
+FixedFile Fix(const fs::path& root, const DiscEntry& e) {
   FixedFile f{ShownPath(e.onDisc), {}, {}, {}};
+  // The file itself, wherever links inside the CD lead; never one outside it.
+  const Resolved at = ResolveInside(root, e.native);
+  if (at.way != Resolved::Way::Inside) {
+    const std::u8string where = at.path.u8string();
+    f.error = at.way == Resolved::Way::Outside
+                  ? "is a link to " + std::string(where.begin(), where.end()) +
+                        ", outside the CD folder; left as it was"
+                  : "cannot be read: it leads nowhere";
+    return f;
+  }
+  const fs::path& file = at.path;
   std::string bytes;
-  if (platform::ReadWholeFile(e.native.string(), bytes) != platform::ReadStatus::Ok) {
+  if (platform::ReadWholeFile(file.string(), bytes) != platform::ReadStatus::Ok) {
     f.error = "cannot be read";
     return f;
   }
   Rewritten r = RewriteIni(bytes);
-  f.changes = std::move(r.changes);
-  if (f.changes.empty()) return f;
-  const std::string backupName = FreeBackupName(e.native);
-  const fs::path backup = e.native.parent_path() / backupName;
+  if (r.changes.empty()) return f;
   std::error_code ec;
-  fs::copy_file(e.native, backup, ec);
-  if (ec) {
-    f.error = "cannot keep a backup (" + ec.message() + "); left as it was";
-    f.changes.clear();
+  const fs::perms perms = fs::status(file, ec).permissions();
+  if (ec || (perms & fs::perms::owner_write) == fs::perms::none) {
+    f.error = "is read-only; left as it was (make it writable, then fix it)";
     return f;
   }
-  std::ofstream out(e.native, std::ios::binary | std::ios::trunc);
-  out.write(r.bytes.data(), static_cast<std::streamsize>(r.bytes.size()));
-  out.close();
-  if (!out) {
-    f.error = "cannot be written; the backup " + backupName + " holds it as it was";
+  const auto mode = static_cast<unsigned>(perms & fs::perms::mask);
+  const std::string backupName = FreeBackupName(file);
+  const fs::path backup = file.parent_path() / backupName;
+  if (std::string error = WriteWhole(backup, bytes, mode); !error.empty()) {
+    f.error = "cannot keep a backup (" + error + "); left as it was";
     return f;
   }
-  const std::string folder = ShownPath(e.onDisc);
-  const std::size_t cut = folder.rfind('/');
-  f.backup = (cut == std::string::npos ? "" : folder.substr(0, cut + 1)) + backupName;
+  if (std::string error = WriteWhole(file, r.bytes, mode); !error.empty()) {
+    // One backup a run, and none of a run that changed nothing.
+    fs::remove(backup, ec);
+    f.error = "cannot be written (" + error + "); left as it was";
+    return f;
+  }
+  f.changes = std::move(r.changes);
+  const std::u8string shown = backup.lexically_relative(root).generic_u8string();
+  f.backup = ShownPath(Cp1252FromUtf8(std::string(shown.begin(), shown.end())));
   return f;
+}
+
+
+// "; 2 characters that Windows-1252 cannot hold became "?"", or "" when none did.
+std::string Lost(long lost) {
+  if (lost <= 0) return "";
+  return "; " + std::to_string(lost) + " character" + (lost > 1 ? "s" : "") +
+         " that Windows-1252 cannot hold became \"?\"";
+}
+
+// The "?" of a UTF-16LE text (after its mark): those the file had before it was converted.
+long Utf16Questions(std::string_view bytes) {
+  long n = 0;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) n += bytes[i] == '?' && bytes[i + 1] == '\0';
+  return n;
 }
 
 }  // namespace
@@ -104,24 +141,26 @@ Rewritten RewriteIni(std::string_view bytes) {
   if (bytes.starts_with("\xFF\xFE")) {
     // The reader turns UTF-16 into Windows-1252 as Windows does; that is what is written.
     text = config::ProfileText(std::string(bytes));
-    r.changes.push_back("saved as UTF-16, now Windows-1252");
+    r.changes.push_back("saved as UTF-16, now Windows-1252" +
+                        Lost(Questions(text) - Utf16Questions(bytes)));
   } else {
     std::string_view body = bytes;
     if (body.starts_with("\xEF\xBB\xBF")) {
       body.remove_prefix(3);
       r.changes.push_back("the UTF-8 byte-order mark removed");
     }
+    int lines = 0;
+    std::string utf8;
     if (LooksLikeUtf8(body)) {
       text = Cp1252FromUtf8(body);
-      std::string change = "saved as UTF-8, now Windows-1252 (" + NonAscii(body) + ")";
-      const long lost = Questions(text) - Questions(body);
-      if (lost > 0) {
-        change += "; " + std::to_string(lost) + " character" + (lost > 1 ? "s" : "") +
-                  " that Windows-1252 cannot hold became \"?\"";
-      }
-      r.changes.push_back(change);
-    } else {
-      text = std::string(body);
+      r.changes.push_back("saved as UTF-8, now Windows-1252 (" + NonAscii(body) + ")" +
+                          Lost(Questions(text) - Questions(body)));
+    } else if (text = Cp1252FromUtf8Lines(body, lines, utf8); lines > 0) {
+      // Text pasted from a UTF-8 source into a Windows-1252 file: those lines only.
+      r.changes.push_back(std::to_string(lines) + " line" + (lines > 1 ? "s" : "") +
+                          " in UTF-8 inside the Windows-1252 file now Windows-1252 (" +
+                          NonAscii(utf8) + ")" +
+                          Lost(Questions(text) - Questions(body)));
     }
   }
   int lf = 0, cr = 0;
@@ -132,13 +171,15 @@ Rewritten RewriteIni(std::string_view bytes) {
 }
 
 std::vector<FixedFile> FixCd(const fs::path& root, const CheckOptions& options) {
-  const CdFolder cd(root);
+  std::error_code ec;
+  const fs::path canonical = fs::weakly_canonical(root, ec);
+  const CdFolder cd(canonical);
   std::vector<FixedFile> fixed;
   const DiscEntry startup = cd.Find(options.iniName);
-  if (startup.kind == DiscEntry::Kind::File) fixed.push_back(Fix(startup));
-  const std::optional<std::string> folder =
+  if (startup.kind == DiscEntry::Kind::File) fixed.push_back(Fix(canonical, startup));
+  const std::optional<std::string> subMenu =
       launch::FindSubMenuFolder([&cd](const std::string& p) { return cd.IsFile(p); });
-  if (folder) fixed.push_back(Fix(cd.Find(*folder + "\\viewer.ini")));
+  if (subMenu) fixed.push_back(Fix(canonical, cd.Find(*subMenu + "\\viewer.ini")));
   return fixed;
 }
 
