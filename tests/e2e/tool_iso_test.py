@@ -584,6 +584,32 @@ class WhatGoesOnTheDisc(NewCd):
         self.assertEqual(nothing.returncode, 1, "no INI file to fix")
         self.assertIn("no INI file of the menu on the CD (start.ini)", nothing.stderr.decode())
 
+    def test_the_check_before_the_image_is_check_itself(self):
+        """Warnings are shown, the title measured as check measures it, --strict refuses."""
+        cd = self.new_cd()
+        start = os.path.join(cd, "start.ini")
+        with open(start, "rb") as f:
+            text = f.read()
+        title = "Die gro\xdfe Sammlung der Handb\xfccher und Programme zur Installation 2026"
+        text = re.sub(rb"header=[^\r\n]*", ("header=" + title).encode("cp1252"), text, count=1)
+        with open(start, "wb") as f:
+            f.write(text.replace(b"\r\n", b"\n"))
+        checked = cdstart("check", cd).stdout.decode()
+        warnings = [line for line in checked.splitlines() if ": warning: " in line]
+        self.assertTrue(any("LF line ends" in w for w in warnings), checked)
+        self.assertTrue(any("is cut at the window's edge" in w for w in warnings), checked)
+        result = self.run_iso(cd, "--out", self.iso, "--label", "SAMMLUNG")
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        shown = result.stderr.decode().splitlines()
+        # The CD's own warnings (of the autorun file it lacks) go: iso adds it.
+        of_files = [w for w in warnings if not w.startswith("CD: ")]
+        for warning in of_files:
+            self.assertIn(warning, shown)
+        self.assertIn(f"check: 0 errors, {len(of_files)} warnings", result.stdout.decode())
+        os.remove(self.iso)
+        strict = self.run_iso(cd, "--out", self.iso, "--strict")
+        self.assert_refused(strict, r"the check found warnings \(--strict\); nothing was written")
+
     def test_force_says_what_windows_will_not_see(self):
         cd = self.new_cd()
         with open(os.path.join(cd, "a;b.txt"), "w") as f:
