@@ -130,9 +130,9 @@ TMain::TMain() {
   lblButtonText4 = makeCaption(187, "lblButtonText4");
   lblButtonText5 = makeCaption(217, "lblButtonText5");
   lblButtonText6 = makeCaption(247, "lblButtonText6");
-  lblButtonExtra1 = makeCaption(271, "Demo-Versionen");
+  lblButtonExtra1 = makeCaption(271, mainmenu::kCaptionDemo);
   lblButtonExtra1->SetBounds(50, 271, 117, 16);
-  lblButtonExtra2 = makeCaption(289, "Zusatzsoftware");
+  lblButtonExtra2 = makeCaption(289, mainmenu::kCaptionViewer);
   lblButtonExtra2->SetBounds(50, 289, 104, 16);
   BevelExtra2 = MakeFrame(*this, 26, 286, 245, 18);
   const TFont title = MakeFont("MS Sans Serif", 21, true, clGray);
@@ -154,7 +154,7 @@ TMain::TMain() {
   lblLizenz->SetLayout(TTextLayout::tlCenter);
   lblLizenz->SetFont(MakeFont("Arial", 11, false, clGray));
   lblLizenz->SetColor(clWhite);
-  lblLizenz->SetCaption("Lizenzbedingungen");
+  lblLizenz->SetCaption(mainmenu::kCaptionLicence);
   lblLizenz->SetBounds(304, 385, 94, 14);
   BevelButtonLizenz = MakeFrame(*this, 300, 383, 110, 20);
   BevelButtonLizenz->SetShape(TBevelShape::bsSpacer);

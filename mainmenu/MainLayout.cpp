@@ -7,6 +7,9 @@
 
 namespace mainmenu {
 
+const char* const kCaptionDemo = "Demo-Versionen";
+const char* const kCaptionViewer = "Zusatzsoftware";
+const char* const kCaptionLicence = "Lizenzbedingungen";
 const char* const kHelpDemo = "Demosoftware";
 const char* const kHelpViewer = "Zusatzsoftware";
 const char* const kHelpLicence = "Lizenzbedingungen anzeigen";

@@ -116,6 +116,11 @@ MenuZone ShownZone(const HoverResult& r);
 extern const std::size_t kHelpLineLength;
 std::string EntryHelpLine(const std::string& helpText);
 
+// The captions of the entries below the six and of the licence link, as the window draws them.
+extern const char* const kCaptionDemo;
+extern const char* const kCaptionViewer;
+extern const char* const kCaptionLicence;
+
 extern const char* const kHelpDemo;
 extern const char* const kHelpViewer;
 extern const char* const kHelpLicence;

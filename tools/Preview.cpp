@@ -110,7 +110,8 @@ HoverSpot MainSpot(const std::string& hover) {
   }
   if (hover == "viewer") {
     if (s.ViewerSwitch != "on")
-      return {{}, nullptr, "the entry \"Zusatzsoftware\" is hidden: Viewer is not \"on\""};
+      return {{}, nullptr,
+              "the entry \"" + std::string(mainmenu::kCaptionViewer) + "\" is hidden: Viewer is not \"on\""};
     return {At(ZoneBoxOf(mainmenu::Zone::Viewer).Middle()), Main->BevelExtra2, {}};
   }
   if (hover == "licence") {
@@ -194,7 +195,10 @@ std::string Render(const authoring::PreviewRequest& o, authoring::PreviewPicture
     const std::optional<std::string> folder = launch::FindSubMenuFolder(
         [&](const std::string& file) { return platform::FileExists(programFolder + file); });
     if (!folder) {
-      return "the CD has no sub-menu: neither Viewer\\viewer.ini nor Zusatzsoftware\\viewer.ini";
+      std::string files;
+      for (const char* f : launch::kSubMenuFolders)
+        files += std::string(files.empty() ? "neither " : " nor ") + f + "\\viewer.ini";
+      return "the CD has no sub-menu: " + files;
     }
     config::SetSubMenuFolder(*folder);
     // What showing the window does: it activates it.

@@ -155,8 +155,8 @@ void CheckMainCount(CheckRun& run, const LoadedIni& ini, const config::MainSetti
     if (!demo && !viewer) continue;
     const std::string entry = "entry " + std::to_string(k);
     message += "; " + entry + "'s band (rows " + Rows(band(k)) + ") covers the entry " +
-               std::string(demo ? "\"Demo-Versionen\"" : "") +
-               (demo && viewer ? " and the entry " : "") + (viewer ? "\"Zusatzsoftware\"" : "") +
+               (demo ? Quoted(mainmenu::kCaptionDemo) : "") +
+               (demo && viewer ? " and the entry " : "") + (viewer ? Quoted(mainmenu::kCaptionViewer) : "") +
                ", so one place raises two frames and a click there opens " + entry;
     break;
   }
@@ -171,12 +171,12 @@ void CheckDemo(CheckRun& run, const LoadedIni& ini, const config::MainSettings& 
     if (setup.kind == DiscEntry::Kind::File && !MeantAsOn(s.DemoSwitch)) {
       run.Add(ini.file, line, Severity::Note,
               "the CD has " + setup.onDisc +
-                  ", but Demo is not \"on\": the entry \"Demo-Versionen\" is hidden");
+                  ", but Demo is not \"on\": the entry " + Quoted(mainmenu::kCaptionDemo) + " is hidden");
     }
     return;
   }
   const std::string folder = std::string(kShownProgramFolder) + "demo\\";
-  EntryReport r = Launching("main window", "demo", ini.file, line, "Demo-Versionen",
+  EntryReport r = Launching("main window", "demo", ini.file, line, mainmenu::kCaptionDemo,
                             {folder, folder + "setup.exe", ""});
   if (setup.kind != DiscEntry::Kind::File) {
     r.answer = "refuses: the demo installer demo\\setup.exe is not on the CD";
@@ -240,12 +240,13 @@ void CheckLicence(CheckRun& run) {
   if (licence.kind != DiscEntry::Kind::File) {
     run.Add(
         "", 0, Severity::Warning,
-        "the CD has no lizenz\\lizenz.txt, so the licence link \"Lizenzbedingungen\" is hidden");
+        "the CD has no lizenz\\lizenz.txt, so the licence link " + Quoted(mainmenu::kCaptionLicence) +
+            " is hidden");
     return;
   }
   const launch::LaunchPlan plan = launch::MainWindowRule(kShownProgramFolder, "lizenz", "");
   EntryReport r =
-      Launching("main window", "licence", ShownPath(licence.onDisc), 0, "Lizenzbedingungen", plan);
+      Launching("main window", "licence", ShownPath(licence.onDisc), 0, mainmenu::kCaptionLicence, plan);
   r.target = plan.WorkingFolder + "lizenz.txt";
   CheckTargetOf(run, r, false, "lizenz", "lizenz.txt");
   run.report.entries.push_back(std::move(r));
