@@ -488,7 +488,7 @@ TEST_F(MainMenu, AScreenReaderFindsEachZoneWithItsNameHelpRoleAndAction) {
   cd.Write("lizenz/lizenz.txt", "x");
   cd.Write("a.txt", "x");
   Start(Entries("2", {"Fragen & Antworten", "Zwei"}, {"Datei=" + cd.WinRoot() + "a.txt\nHilfstext=Hilfe & mehr\n"}) +
-        "[DEMO]\nDemo=on\n");
+        "[DEMO]\nDemo=on\n[VIEWER]\nViewer=on\n");
   headless::SetAssociations({".txt"});
   const std::vector<TAccessibleItem> items = Main->AccessibleItems();
   struct Want {
@@ -499,6 +499,7 @@ TEST_F(MainMenu, AScreenReaderFindsEachZoneWithItsNameHelpRoleAndAction) {
       {"Fragen & Antworten", "Hilfe & mehr", TAccessibleRole::MenuItem},
       {"Zwei", "", TAccessibleRole::MenuItem},
       {"Demo-Versionen", "Demosoftware", TAccessibleRole::MenuItem},
+      {"Zusatzsoftware", "Zusatzsoftware", TAccessibleRole::MenuItem},
       {"Lizenzbedingungen", "Lizenzbedingungen anzeigen", TAccessibleRole::Link},
       {"Beenden", "Installationen beenden", TAccessibleRole::PushButton},
   };
@@ -514,7 +515,7 @@ TEST_F(MainMenu, AScreenReaderFindsEachZoneWithItsNameHelpRoleAndAction) {
   Main->AccessibleAction(0);
   EXPECT_EQ(Shells(), std::vector<std::string>{cd.WinRoot() + "a.txt|||1"});
   EXPECT_EQ(Main->AccessibleFocus(), 0);
-  Main->AccessibleAction(4);
+  Main->AccessibleAction(5);
   EXPECT_TRUE(Application.Terminated());
 }
 
