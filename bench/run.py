@@ -30,15 +30,20 @@ WIDTH, HEIGHT = 584, 422
 REGIONS = ["300,100,240,120", "48,95,212,30"]
 # Zones of the sample CD's main window (four entries) and of the sub-menu.
 ENTRY1 = (150, 105)
+# A resting point on the title, above entry 1: the hover moves start there, as a user's do.
+TITLE = (150, 40)
 SUBMENU_ENTRY = (100, 292)
 SUBMENU_CLOSE = (480, 312)
 INFO_BUTTON = (568, 444)
 HIGHLIGHT = (255, 255, 255)
 
-BUDGET_STARTUP_RATIO = 1.5
+BUDGET_STARTUP_RATIO = 1.15
+# A frame follows the pointer within one frame of a 60 Hz display, two at the worst.
+BUDGET_HOVER_MEDIAN_MS = 16
+BUDGET_HOVER_MAX_MS = 33
 BUDGET_IDLE_PERCENT = 0.1
 BUDGET_RSS_MB = 16
-BUDGET_EXE_BYTES = 1024 * 1024
+BUDGET_EXE_BYTES = 600 * 1024
 BUDGET_READ_RATIO = 3.0
 
 # DLLs that every Windows installation has in its system folder.
@@ -308,7 +313,7 @@ class Bench:
         try:
             result = subprocess.run(
                 [self.tool("bench_xtime"), "hover", "--window", str(win.id),
-                 "--in", f"{ENTRY1[0]},{ENTRY1[1]}", "--out", "-40,-40",
+                 "--in", f"{ENTRY1[0]},{ENTRY1[1]}", "--out", f"{TITLE[0]},{TITLE[1]}",
                  "--moves", str(self.args.moves)],
                 env=self.x.env, capture_output=True, text=True, timeout=600)
         finally:
@@ -316,9 +321,10 @@ class Bench:
         if result.returncode != 0:
             raise SystemExit(f"bench: hover measurement failed: {result.stderr.strip()}")
         s = Spread([float(v) for v in result.stdout.split()])
-        self.row("Hover reaction, entry 1 (pointer in until its frame shows)",
+        self.row("Hover reaction, title to entry 1 (a mouse's move until the frame shows)",
                  f"median {s.median:.1f} ms, max {s.max:.1f} ms (n={len(s.values)})",
-                 "bounded by the 100 ms tick")
+                 f"median <= {BUDGET_HOVER_MEDIAN_MS} ms, max <= {BUDGET_HOVER_MAX_MS} ms",
+                 self.judge("hover", s.median <= BUDGET_HOVER_MEDIAN_MS and s.max <= BUDGET_HOVER_MAX_MS))
 
     # --- sizes ------------------------------------------------------------------------------
     def sizes(self):
@@ -327,9 +333,11 @@ class Bench:
         dump = subprocess.run(["objdump", "-p", linux], capture_output=True, text=True,
                               check=True).stdout
         needed = [line.split()[1] for line in dump.splitlines() if line.strip().startswith("NEEDED")]
+        size = os.path.getsize(linux)
         self.row("Size, `start` (Linux, release)",
-                 f"{os.path.getsize(linux):,} bytes ({os.path.getsize(self.start):,} as built); "
-                 f"needs {', '.join(needed)}")
+                 f"{size:,} bytes ({os.path.getsize(self.start):,} as built); "
+                 f"needs {', '.join(needed)}", "<= 600 KB",
+                 self.judge("start size", size <= BUDGET_EXE_BYTES))
         for target, tool in (("win32", "i686-w64-mingw32"), ("win64", "x86_64-w64-mingw32")):
             exe = os.path.join(self.root, "build", target, "release", "start.exe")
             built = os.path.join(self.root, "build", target, "bin", "start.exe")
@@ -349,7 +357,7 @@ class Bench:
             if target == "win32":
                 ok = size <= BUDGET_EXE_BYTES and not foreign
                 self.row(f"Size, `start.exe` ({target}, release)", value,
-                         "<= 1 MB (goal 600 KB), no DLL beyond Windows' own",
+                         "<= 600 KB, no DLL beyond Windows' own",
                          self.judge("start.exe size", ok))
                 if foreign:
                     self.notes.append(f"start.exe (win32) needs {', '.join(foreign)}.")

@@ -18,11 +18,13 @@
 //     the pointer rests there (the raised frame), then N times moves the pointer out, waits
 //     for the frame to go, waits a random part of 100 ms (so the moves fall at every phase of
 //     the window's timer), moves it in and prints the milliseconds until the frame's pixels
-//     are all there.
+//     are all there. The pointer moves as a mouse moves it (XTest's motion, which the server
+//     reports to the windows it passes), not by a warp.
 //
 // Exit code 0 on success, 1 on a failure (with a line on stderr), 2 on bad usage.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <poll.h>
 #include <signal.h>
@@ -360,8 +362,8 @@ struct Placed {
   ::Window win;
   int left = 0, top = 0, width = 0, height = 0;
 
-  void Warp(int x, int y) const {
-    XWarpPointer(dpy, None, DefaultRootWindow(dpy), 0, 0, 0, 0, left + x, top + y);
+  void Move(int x, int y) const {
+    XTestFakeMotionEvent(dpy, DefaultScreen(dpy), left + x, top + y, CurrentTime);
     XSync(dpy, False);
   }
   std::string Whole() const { return Grab(dpy, win, {0, 0, width, height}); }
@@ -437,6 +439,8 @@ int Hover(int argc, char** argv) {
   Display* dpy = XOpenDisplay(nullptr);
   if (!dpy) Fail("cannot open the display");
   XSetErrorHandler(OnXError);
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(dpy, &event, &error, &major, &minor)) Fail("the server has no XTEST");
   XWindowAttributes attributes;
   if (!XGetWindowAttributes(dpy, win, &attributes) || attributes.map_state != IsViewable) {
     Fail("the window is not mapped");
@@ -446,9 +450,9 @@ int Hover(int argc, char** argv) {
   XTranslateCoordinates(dpy, win, DefaultRootWindow(dpy), 0, 0, &p.left, &p.top, &child);
   const int bpp = attributes.depth > 16 ? 4 : 2;
 
-  p.Warp(outX, outY);
+  p.Move(outX, outY);
   const std::string away = p.Settle(400, {});
-  p.Warp(inX, inY);
+  p.Move(inX, inY);
   const std::string over = p.Settle(400, away);
 
   // The frame: what changes in the band of rows around the point (the help line elsewhere in
@@ -476,16 +480,16 @@ int Hover(int argc, char** argv) {
   std::mt19937 random(seed);
   std::uniform_real_distribution<double> phase(0.0, 100.0);
   for (int m = 0; m < moves; ++m) {
-    p.Warp(outX, outY);
+    p.Move(outX, outY);
     if (!WaitFor(p, frame, frameAway, 2000)) Fail("the frame stayed after the pointer left");
     SleepMs(phase(random));
-    p.Warp(inX, inY);
+    p.Move(inX, inY);
     const double moved = NowMs();
     if (!WaitFor(p, frame, frameOver, 2000)) Fail("the frame did not show");
     std::printf("%.3f\n", NowMs() - moved);
     std::fflush(stdout);
   }
-  p.Warp(outX, outY);
+  p.Move(outX, outY);
   return 0;
 }
 

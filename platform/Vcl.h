@@ -135,7 +135,10 @@ class EPictureError : public std::exception {
 };
 
 // ---------------------------------------------------------------------------------------------
-// Window messages as the forms' WndProc sees them, numbered as on Windows.
+// Window messages as the forms' WndProc sees them, numbered as on Windows. A move is reported
+// over the form's window while the form takes input; where the window system tells, also when
+// the pointer enters or leaves it.
+constexpr unsigned MsgMouseMove = 512;
 constexpr unsigned MsgLeftButtonDown = 513;
 constexpr unsigned MsgLeftButtonUp = 514;
 constexpr unsigned MsgLeftButtonDoubleClick = 515;
@@ -480,6 +483,7 @@ class TForm {
   void MovedTo(int left, int top);
   // The window's device scale changed: its controls measure their contents again.
   void ScaleChanged();
+  void DispatchMouseMove(int x, int y);
   void DispatchMouseDown(int x, int y, bool doubleClick);
   void DispatchMouseUp(int x, int y);
   // A key: returns true when the form used it. alt is the Alt modifier; key is an ASCII code

@@ -564,6 +564,12 @@ void TForm::ScaleChanged() {
   for (auto& c : controls_) c->ScaleChanged();
 }
 
+void TForm::DispatchMouseMove(int x, int y) {
+  if (!enabled_) return;
+  TMessage m{MsgMouseMove, x, y};
+  WndProc(m);
+}
+
 void TForm::DispatchMouseDown(int x, int y, bool doubleClick) {
   if (!enabled_) return;
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {

@@ -195,6 +195,11 @@ void MoveWindow(vcl::TForm& form, int left, int top) {
   form.MovedTo(left, top);
 }
 
+void Move(vcl::TForm& form, int x, int y) {
+  SetPointer(form.Left() + x, form.Top() + y);
+  Deliver([&form, x, y] { form.DispatchMouseMove(x, y); });
+}
+
 void Press(vcl::TForm& form, int x, int y, bool doubleClick) {
   Deliver([&form, x, y, doubleClick] { form.DispatchMouseDown(x, y, doubleClick); });
 }

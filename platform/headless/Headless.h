@@ -43,6 +43,9 @@ void MoveWindow(vcl::TForm& form, int left, int top);
 // the program's loop hands it to the form after the pause, before any timer fires, as a window
 // system queues it.
 void Press(vcl::TForm& form, int x, int y, bool doubleClick = false);
+// The pointer moves to client coordinates of the form, and the window system reports the
+// move to the form at once (a window system's motion event), before any tick.
+void Move(vcl::TForm& form, int x, int y);
 void Release(vcl::TForm& form, int x, int y);
 void Click(vcl::TForm& form, int x, int y);  // press and release
 // A key (`repeat`: a repeat of a held key), which waits its turn as a press does; true when the

@@ -295,6 +295,9 @@ LRESULT FormWindow::OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_ERASEBKGND:
       return 1;  // the paint covers every pixel
+    case WM_MOUSEMOVE:
+      form_.DispatchMouseMove(x, y);
+      return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       form_.DispatchMouseDown(x, y, msg == WM_LBUTTONDBLCLK);

@@ -439,6 +439,47 @@ TEST_F(MainMenu, ThePointerTakesOverWhenItMovesOrPresses) {
   EXPECT_EQ(Shells(), std::vector<std::string>{cd.WinRoot() + "b.txt|||1"});
 }
 
+// A move the window system reports is met at once by the tick's rules, without waiting for it.
+TEST_F(MainMenu, AReportedMoveRaisesTheFrameBeforeAnyTick) {
+  Start(Entries("2", {"Eins", "Zwei"}, {"", "Hilfstext=Zweite Hilfe\n"}));
+  headless::Move(*Main, 100, 150);
+  EXPECT_EQ(Raised(), "2");
+  EXPECT_EQ(Main->lblInfo->Caption(), "Zweite Hilfe");
+  EXPECT_EQ(Main->lblX->Caption(), "X = 100");
+  headless::Move(*Main, 100, 140);
+  EXPECT_EQ(Raised(), "");
+  EXPECT_EQ(Main->lblInfo->Caption(), "");
+  // A zone the keys selected holds while the reports find the pointer where it rested.
+  headless::Key(*Main, TForm::KeyDown);
+  EXPECT_EQ(Raised(), "1");
+  headless::Move(*Main, 100, 140);
+  EXPECT_EQ(Raised(), "1");
+  headless::Move(*Main, 100, 150);
+  EXPECT_EQ(Raised(), "2");
+}
+
+// The sub-menu meets a reported move at once too; the main window behind it, which takes no
+// input while the sub-menu is up, gets none.
+TEST_F(MainMenu, BehindTheSubMenuTheMainWindowTakesNoMove) {
+  cd.Write("Viewer/viewer.ini", "[BUTTONS]\nAnzahl=1\n[BUTTON1]\nName=Eins\n");
+  Start("[VIEWER]\nViewer=on\n[BUTTONS]\nAnzahl=1\n[BUTTON1]\nName=Eins\n");
+  bool subFrame = false;
+  std::string before, after;
+  headless::OnModal([&](TForm& f) {
+    auto& v = static_cast<TViewerForm&>(f);
+    headless::Move(v, 200, 110);
+    subFrame = v.BevelButton[0]->Visible();
+    before = Raised();
+    headless::Move(*Main, 100, 105);  // onto entry 1
+    after = Raised();
+    f.Close();
+  });
+  PressAt(100, 290);
+  EXPECT_TRUE(subFrame);
+  EXPECT_EQ(before.find('1'), std::string::npos);
+  EXPECT_EQ(after, before);
+}
+
 TEST_F(MainMenu, EscapeEndsTheProgramAsTheCloseZoneAndClosesTheSubMenuAndTheDialog) {
   cd.Write("Viewer/viewer.ini", "[BUTTONS]\nAnzahl=1\n[BUTTON1]\nName=Betrachter\nDatei=" + cd.WinRoot() + "v.txt\n");
   cd.Write("v.txt", "x");

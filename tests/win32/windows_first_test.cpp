@@ -5,6 +5,7 @@
 
 #include "every_header.inc"
 
+static_assert(vcl::MsgMouseMove == WM_MOUSEMOVE);
 static_assert(vcl::MsgLeftButtonDown == WM_LBUTTONDOWN);
 static_assert(vcl::MsgLeftButtonUp == WM_LBUTTONUP);
 static_assert(vcl::MsgLeftButtonDoubleClick == WM_LBUTTONDBLCLK);
