@@ -326,7 +326,9 @@ void TMain::InfoButtonClick() { AboutForm->ShowModal(); }
 void TMain::WndProc(TMessage& message) {
   // A move is met at once by the tick's own rules, so that the frame follows the pointer
   // within a frame; the tick stays for what only it sees (a pointer that left unreported).
-  if (message.Msg == MsgMouseMove) Timer1Timer();
+  // After a press the moves wait for the tick: those that queued during a launch's pause
+  // must not raise a frame for the presses queued behind them, which meet the lowered ones.
+  if (message.Msg == MsgMouseMove && !lowered_) Timer1Timer();
   if (message.Msg == MsgLeftButtonDown) {
     // A press belongs to the pointer: a zone the keys selected gives way to the one under it.
     if (keys_.Drop()) Timer1Timer();

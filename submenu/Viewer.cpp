@@ -161,8 +161,9 @@ void TViewerForm::Timer1Timer() {
 }
 
 void TViewerForm::WndProc(TMessage& message) {
-  // A move is met at once by the tick's own rules, as in the main window.
-  if (message.Msg == MsgMouseMove) Timer1Timer();
+  // A move is met at once by the tick's own rules, as in the main window, and after a press
+  // only once a tick has come.
+  if (message.Msg == MsgMouseMove && !lowered_) Timer1Timer();
   if (message.Msg == MsgLeftButtonDown) {
     // A press belongs to the pointer: a zone the keys selected gives way to the one under it.
     if (keys_.Drop()) Timer1Timer();

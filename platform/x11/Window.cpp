@@ -100,12 +100,16 @@ bool Dispatch(Connection& x, XEvent& e) {
   switch (e.type) {
     case MotionNotify:
       x.PointerMoved();
-      w->Form().DispatchMouseMove(w->Scale().ToLogical(e.xmotion.x), w->Scale().ToLogical(e.xmotion.y));
+      if (TakesInput(*w)) {
+        w->Form().DispatchMouseMove(w->Scale().ToLogical(e.xmotion.x), w->Scale().ToLogical(e.xmotion.y));
+      }
       return false;
     case EnterNotify:
     case LeaveNotify:
       x.PointerCrossed(e.type == EnterNotify);
-      w->Form().DispatchMouseMove(w->Scale().ToLogical(e.xcrossing.x), w->Scale().ToLogical(e.xcrossing.y));
+      if (TakesInput(*w)) {
+        w->Form().DispatchMouseMove(w->Scale().ToLogical(e.xcrossing.x), w->Scale().ToLogical(e.xcrossing.y));
+      }
       return false;
     case MapNotify:
       // A window of ours takes the keyboard when it appears, also where no window manager

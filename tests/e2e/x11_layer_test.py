@@ -26,6 +26,11 @@ BUTTON_LEFT = {"Klick": 10, "Meldung": 100, "Cursor": 190, "Dialog": 280, "Ende"
 EMPTY_SPOT = (400, 100)  # client point on no control
 
 
+def presses(lines):
+    """The button messages among the demo's lines (moves, 512, come as the pointer goes)."""
+    return [l for l in lines if l.startswith("wndproc") and not l.startswith("wndproc 512 ")]
+
+
 def button(name):
     return BUTTON_LEFT[name] + 40, 272
 
@@ -141,15 +146,16 @@ class LayerTest(unittest.TestCase):
         n = len(demo.output())
         win.click(cx, cy)
         demo.wait_line(f"wndproc 514 {cx} {cy}", after=n)
-        self.assertEqual([l for l in demo.output()[n:] if l.startswith("wndproc")],
-                         [f"wndproc 513 {cx} {cy}", f"wndproc 514 {cx} {cy}"])
+        self.assertEqual(presses(demo.output()[n:]), [f"wndproc 513 {cx} {cy}", f"wndproc 514 {cx} {cy}"])
+        # The move there came first, at once, where the pointer went.
+        self.assertEqual([l for l in demo.output()[n:] if l.startswith("wndproc")][0], f"wndproc 512 {cx} {cy}")
 
         # The second press of a double click comes as 515, a third press is a single one
         # again. (Away from the last press, which would pair with the first of these.)
         cy += 50
         n = len(demo.output())
         win.click(cx, cy, repeat=3)
-        messages = lambda: [l for l in demo.output()[n:] if l.startswith("wndproc")]
+        messages = lambda: presses(demo.output()[n:])
         harness.wait_for(lambda: len(messages()) >= 6, what="three presses and releases")
         self.assertEqual(messages(), [f"wndproc {m} {cx} {cy}"
                                       for m in (513, 514, 515, 514, 513, 514)])
@@ -158,7 +164,7 @@ class LayerTest(unittest.TestCase):
         n = len(demo.output())
         win.click(*button("Klick"))
         demo.wait_line("click", after=n)
-        self.assertFalse([l for l in demo.output()[n:] if l.startswith("wndproc")])
+        self.assertFalse(presses(demo.output()[n:]))
 
     def test_keys_reach_the_focused_button_and_mnemonics(self):
         demo, win = self.start()
@@ -206,14 +212,17 @@ class LayerTest(unittest.TestCase):
                 harness.wait_for(lambda: len([l for l in demo.output()
                                               if l.startswith("tick")]) >= ticks + 2,
                                  what="two ticks while the box is open")
+                boxed = len(demo.output())
                 win.click(*button("Klick"))
                 win.click(*EMPTY_SPOT)
                 close(box)
                 demo.wait_line("message closed", after=n)
                 harness.wait_for(lambda: not self.x.windows(name=title), what="the box to go")
                 during = demo.output()[n:]
-                self.assertFalse([l for l in during if l == "click" or l.startswith("wndproc")],
-                                 during)
+                self.assertFalse([l for l in during if l == "click"] + presses(during), during)
+                boxed_lines = demo.output()[boxed:]
+                boxed_lines = boxed_lines[:boxed_lines.index("message closed")]
+                self.assertFalse([l for l in boxed_lines if l.startswith("wndproc")], during)
                 # Closing the box activates the form again, and the form repaints what the
                 # box covered.
                 demo.wait_line("activate", after=n)

@@ -456,6 +456,15 @@ TEST_F(MainMenu, AReportedMoveRaisesTheFrameBeforeAnyTick) {
   EXPECT_EQ(Raised(), "1");
   headless::Move(*Main, 100, 150);
   EXPECT_EQ(Raised(), "2");
+  // After a press the moves wait for the tick: presses that queued behind them in a launch's
+  // pause meet the frames the launch lowered.
+  headless::Press(*Main, 100, 150);
+  headless::Move(*Main, 100, 105);
+  EXPECT_EQ(Raised(), "");
+  headless::Advance(100);
+  EXPECT_EQ(Raised(), "1");
+  headless::Move(*Main, 100, 150);
+  EXPECT_EQ(Raised(), "2");
 }
 
 // The sub-menu meets a reported move at once too; the main window behind it, which takes no
