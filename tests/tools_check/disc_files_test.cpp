@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Links.h"
 #include "tools/SafeFiles.h"
 #include "tools/check/CdFolder.h"
 
@@ -46,6 +47,7 @@ class Folder : public ::testing::Test {
 };
 
 TEST_F(Folder, LinksAreFollowedInsideAndStopAtTheEdge) {
+  if (!testsupport::LinksCanBeMade(root_)) GTEST_SKIP() << "this system makes no symbolic links";
   File("lizenz/lizenz.txt");
   std::ofstream(base_ / "geheim.txt") << "privat";
   fs::create_directory_symlink("lizenz", root_ / "Lizenz2");
@@ -94,6 +96,7 @@ TEST_F(Folder, LinksAreFollowedInsideAndStopAtTheEdge) {
 }
 
 TEST_F(Folder, AFolderLinkedInsideItselfIsRefused) {
+  if (!testsupport::LinksCanBeMade(root_)) GTEST_SKIP() << "this system makes no symbolic links";
   File("demo/setup.exe");
   fs::create_directory_symlink("..", root_ / "demo" / "zurueck");
   fs::create_directory_symlink(".", root_ / "hier");
@@ -188,6 +191,7 @@ TEST_F(Folder, AFileIsWrittenWholeBesideItsTargetAndNeverThroughALink) {
   EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 1);
 
   // A link where the file is to be is replaced, not written through.
+  if (!testsupport::LinksCanBeMade(root_)) GTEST_SKIP() << "this system makes no symbolic links";
   std::ofstream(base_ / "opfer.txt") << "bleibt";
   fs::remove(target);
   fs::create_symlink(base_ / "opfer.txt", target);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "mainmenu/MainForm.h"
+#include "tests/support/Links.h"
 #include "tests/support/ProgramTest.h"
 #include "tests/support/TempCd.h"
 #include "tools/check/Checker.h"
@@ -145,6 +146,7 @@ TEST_F(Fix, ASecondBackupDoesNotOverwriteTheFirst) {
 // What fix leaves alone, and says so: a start-up file that is a link leading out of the CD, and
 // a read-only one (no backup piled up run after run). A link inside the CD is followed.
 TEST_F(Fix, LeavesWhatItMustNotWriteAsItWas) {
+  if (!testsupport::LinksCanBeMade(cd.Root())) GTEST_SKIP() << "this system makes no symbolic links";
   CopyFixture("lf-line-ends");
   const std::string lf = Read(cd.Root() / "start.ini");
   const fs::path outside = cd.Root().parent_path() / (cd.Root().filename().string() + "-outside.ini");
