@@ -1,6 +1,11 @@
 // The disc's label and the media an image fits (tools/Disc.h).
 #include "tools/Disc.h"
 
+#include <string_view>
+
+#include "platform/Codepage.h"
+#include "tools/Text.h"
+
 namespace authoring {
 namespace {
 
@@ -45,15 +50,43 @@ std::string LabelFromTitle(const std::string& title) {
   return label;
 }
 
-std::string CheckedLabel(const std::string& label) {
-  if (label.empty() || label.size() > kLabelLength) return "";
-  std::string out;
-  for (const char ch : label) {
-    const char c = (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
-    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return "";
-    out += c;
+namespace {
+
+bool JolietHolds(char32_t c) {
+  return c >= 0x20 && c != 0x7F && std::u32string_view(U"*/:;?\\").find(c) == std::u32string_view::npos;
+}
+
+}  // namespace
+
+std::string MenuTitle(const std::string& header, const std::string& header2) {
+  if (header.empty() || header2.empty()) return header + header2;
+  return header + " " + header2;
+}
+
+std::string JolietLabelFromTitle(const std::string& title) {
+  std::string label;
+  std::size_t units = 0;
+  for (const char ch : title) {
+    const std::string c = platform::Utf8FromAnsi(std::string(1, ch));
+    char32_t cp = 0;
+    platform::DecodeUtf8(c, cp);
+    if (units == kJolietLabelLength) break;
+    label += JolietHolds(cp) ? c : "_";
+    ++units;
   }
-  return out;
+  while (!label.empty() && label.back() == ' ') label.pop_back();
+  return label;
+}
+
+std::string CheckedLabel(const std::string& label) {
+  if (label.empty() || Utf16Length(label) > kJolietLabelLength) return "";
+  char32_t cp = 0;
+  for (std::size_t i = 0; i < label.size();) {
+    const std::size_t n = platform::DecodeUtf8(std::string_view(label).substr(i), cp);
+    if (n == 0 || !JolietHolds(cp)) return "";
+    i += n;
+  }
+  return label;
 }
 
 std::string MediaFit(std::uint64_t bytes) {

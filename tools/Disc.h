@@ -14,8 +14,20 @@ inline constexpr std::size_t kLabelLength = 32;
 // Empty when the title holds no letter or digit.
 std::string LabelFromTitle(const std::string& title);
 
-// The label an author asks for, in upper case; "" when it has characters a label cannot hold
-// or is longer than one.
+// The most a Joliet volume name holds: what Windows shows as the disc's name where its
+// autorun.inf has no label=.
+inline constexpr std::size_t kJolietLabelLength = 16;
+
+// The title as the menu shows it: the header, a blank and the second line where there is one.
+std::string MenuTitle(const std::string& header, const std::string& header2);
+
+// The Joliet volume name from the CD's title (Windows-1252), in UTF-8: cut to 16 characters,
+// no blank at its end, a character Joliet cannot hold as "_".
+std::string JolietLabelFromTitle(const std::string& title);
+
+// The label an author asks for (UTF-8) as Joliet holds it: up to 16 characters, blanks, lower
+// case and umlauts; "" when it has a character Joliet cannot hold (* / : ; ? \ or a control
+// character) or more than 16. LabelFromTitle gives its ISO 9660 name.
 std::string CheckedLabel(const std::string& label);
 
 // "fits a 650 MB CD", "fits a 700 MB CD (not a 650 MB one)", "fits a 4.7 GB DVD (no CD)" or

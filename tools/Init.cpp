@@ -38,7 +38,7 @@ std::string StartIni() {
     "\n"
     "[HEADER]\n"
     "; The title. A second line in header2 makes it two lines.\n"
-    "header=Meine Produkt-CD\n"
+    "header=" + std::string(kNewCdTitle) + "\n"
     "header2=\n"
     "\n"
     "[VERSION]\n"
@@ -126,8 +126,7 @@ const char kLicence[] =
 const char kAutorunInf[] =
     "[autorun]\n"
     "open=start.exe\n"
-    "icon=start.exe,0\n"
-    "label=Meine Produkt-CD\n";
+    "icon=start.exe,0\n";
 
 // Linux desktops offer to run an executable "autorun" at the root of an inserted medium.
 const char kAutorunScript[] =
@@ -152,7 +151,11 @@ constexpr fs::perms kExecutable = fs::perms::owner_all | fs::perms::group_read |
 
 }  // namespace
 
-std::string AutorunInf() { return WithCrLf(kAutorunInf); }
+std::string AutorunInf(const std::string& label) {
+  std::string inf = WithCrLf(kAutorunInf);
+  if (!label.empty()) inf += "label=" + label + "\r\n";
+  return inf;
+}
 std::string AutorunScript() { return kAutorunScript; }
 
 std::string CopyProgram(const fs::path& from, const fs::path& to) {
@@ -198,7 +201,7 @@ NewCd WriteNewCd(const fs::path& dir, const std::vector<ReleaseProgram>& program
   write("Viewer/Hinweise/hinweise.txt", WithCrLf(kHints));
   write("Handbuch/handbuch.htm", WithCrLf(kManual));
   write("lizenz/lizenz.txt", WithCrLf(kLicence));
-  write("autorun.inf", AutorunInf());
+  write("autorun.inf", AutorunInf(kNewCdTitle));
   write("autorun", AutorunScript());
   if (!cd.error.empty()) return cd;
   fs::permissions(dir / "autorun", kExecutable, ec);

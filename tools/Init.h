@@ -22,8 +22,12 @@ struct NewCd {
 NewCd WriteNewCd(const std::filesystem::path& dir, const std::vector<ReleaseProgram>& programs);
 
 // The autorun files a new CD gets, and a disc image where the CD lacks them: Windows' (CR LF)
-// and the one Linux desktops offer to run.
-std::string AutorunInf();
+// and the one Linux desktops offer to run. `label` (Windows-1252) is the name Explorer gives
+// the drive; none when it is empty.
+std::string AutorunInf(const std::string& label);
+
+// The title of a new CD, and its autorun.inf's label.
+inline constexpr char kNewCdTitle[] = "Meine Produkt-CD";
 std::string AutorunScript();
 
 // Copies a menu program to `to`, executable for everyone (the disc keeps the bits); "" or why not.

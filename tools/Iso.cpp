@@ -31,8 +31,10 @@
 #include "tools/Init.h"
 #include "tools/Programs.h"
 #include "tools/SafeFiles.h"
+#include "tools/Text.h"
 #include "tools/check/CdFolder.h"
 #include "tools/check/Checker.h"
+#include "tools/check/IniLayout.h"
 
 #if CDSTART_HAVE_ISOFS
 // The image is read from libisofs' own burn_source; libburn is not used.
@@ -103,7 +105,22 @@ std::string Title(const fs::path& root, const std::string& startupFile) {
   if (ini.kind != authoring::DiscEntry::Kind::File) return "";
   config::MainSettings s;
   config::ReadMainSettings(ini.native.string(), s);
-  return s.Header.empty() ? s.Header2 : s.Header + " " + s.Header2;
+  return authoring::MenuTitle(s.Header, s.Header2);
+}
+
+// The disc's two names: ISO 9660's (A-Z, 0-9 and _, up to 32) and Joliet's (up to 16 of any
+// characters but a few), which Windows shows where autorun.inf names none.
+struct Labels {
+  std::string iso, joliet;
+};
+
+// The label= of the autorun.inf the disc gets (Windows-1252), or "".
+std::string AutorunLabel(const fs::path& inf) {
+  std::string bytes;
+  if (platform::ReadWholeFile(inf.string(), bytes) != platform::ReadStatus::Ok) return "";
+  const authoring::IniLayout layout = authoring::LayOut(config::ProfileText(std::move(bytes)));
+  const authoring::IniKey* label = layout.Key("autorun", "label");
+  return label ? label->value : "";
 }
 
 // --- What the image adds ------------------------------------------------------------------
@@ -146,7 +163,8 @@ struct Additions {
 
 // The menu programs from the builds and the autorun files as init writes them, for what the
 // folder lacks of them; "" or why the image cannot be made.
-std::string AddWhatTheFolderLacks(const fs::path& root, const fs::path& out, Additions& added) {
+std::string AddWhatTheFolderLacks(const fs::path& root, const fs::path& out, const std::string& title,
+                                  Additions& added) {
   std::error_code ec;
   const authoring::CdFolder cd(root);
   const fs::path tool = platform::NativePath(config::ExtractFilePath(platform::ParamStr(0)));
@@ -174,7 +192,7 @@ std::string AddWhatTheFolderLacks(const fs::path& root, const fs::path& out, Add
     bool executable;
     bool there;
   } written[] = {
-      {"autorun.inf", authoring::AutorunInf(), false, cd.IsFile("autorun.inf")},
+      {"autorun.inf", authoring::AutorunInf(title), false, cd.IsFile("autorun.inf")},
       {"autorun", authoring::AutorunScript(), true, fs::is_regular_file(root / "autorun", ec)},
   };
   for (const auto& w : written) {
@@ -364,8 +382,9 @@ void DiscModes(IsoDir* dir) {
 // The image's tree from the folder as read, node by node: nothing is looked up again, no link
 // followed.
 std::string BuildTree(Session& s, const Folder& folder, const authoring::AddedFiles& added,
-                      const std::string& label) {
-  int rc = iso_image_new(label.c_str(), &s.image);
+                      const Labels& labels) {
+  // The image's one volume name is Joliet's; ISO 9660's is written into its descriptor.
+  int rc = iso_image_new(labels.joliet.c_str(), &s.image);
   if (rc < 0) return IsoError("cannot start the image", rc);
   iso_tree_set_follow_symlinks(s.image, 0);
   IsoDir* root = iso_image_get_root(s.image);
@@ -409,14 +428,14 @@ std::string BuildTree(Session& s, const Folder& folder, const authoring::AddedFi
 
 // The image written into `file`; "" or why not.
 std::string WriteImage(Session& s, const Options& o, authoring::TempFile& file,
-                       const std::string& label) {
+                       const Labels& labels) {
   int rc = iso_image_create_burn_source(s.image, s.opts, &s.source);
   if (rc < 0) return IsoError("cannot make the image", rc);
   s.running = true;
   const auto size = static_cast<std::uint64_t>(s.source->get_size(s.source));
   const std::string fit = authoring::MediaFit(size);
   std::printf("%s: %s bytes (%s), label %s; %s\n", o.out.c_str(), std::to_string(size).c_str(),
-              Megabytes(size).c_str(), label.c_str(),
+              Megabytes(size).c_str(), labels.iso.c_str(),
               fit.empty() ? "too large for a 650 MB CD, a 700 MB CD and a 4.7 GB DVD" : fit.c_str());
   std::fflush(stdout);
   if (fit.empty()) return "the image fits no CD and no DVD";
@@ -434,6 +453,12 @@ std::string WriteImage(Session& s, const Options& o, authoring::TempFile& file,
                       ? s.source->read_xt(s.source, sector, sizeof sector)
                       : s.source->read(s.source, sector, sizeof sector);
     if (n < 0) return "libisofs failed while writing " + o.out;
+    // The primary volume descriptor, sector 16, gets the ISO 9660 name: its volume identifier
+    // at bytes 40 to 71, filled with blanks.
+    if (n == sizeof sector && written == 16 * sizeof sector && std::memcmp(sector, "\x01" "CD001", 6) == 0) {
+      std::memset(sector + 40, ' ', 32);
+      std::memcpy(sector + 40, labels.iso.data(), std::min<std::size_t>(labels.iso.size(), 32));
+    }
     if (n > 0) pending.append(reinterpret_cast<const char*>(sector), static_cast<std::size_t>(n));
     if ((n == 0 || pending.size() >= (1U << 20)) && !file.Write(pending, error)) return error;
     if (n == 0) break;
@@ -597,7 +622,7 @@ std::string Verify(const fs::path& iso, const Folder& folder, std::vector<Differ
 // --- The whole ----------------------------------------------------------------------------
 
 int Write(const Options& o, const fs::path& out, const Folder& folder,
-          const authoring::AddedFiles& added, const std::string& label) {
+          const authoring::AddedFiles& added, const Labels& labels) {
   const int started = iso_init();
   if (started < 0) return Fail(IsoError("libisofs did not start", started));
   struct Finish {
@@ -612,10 +637,10 @@ int Write(const Options& o, const fs::path& out, const Folder& folder,
   if (!file) return Fail(error + "; nothing was written");
   {
     Session s;
-    if (error = BuildTree(s, folder, added, label); !error.empty()) {
+    if (error = BuildTree(s, folder, added, labels); !error.empty()) {
       return Fail(error + "; nothing was written");
     }
-    if (error = WriteImage(s, o, *file, label); !error.empty()) {
+    if (error = WriteImage(s, o, *file, labels); !error.empty()) {
       return Fail(error + "; nothing was written");
     }
   }
@@ -653,16 +678,17 @@ int RunIso(int argc, char** argv) {
     std::fprintf(stderr, "cdstart iso: %s is not a folder\n", o.root.c_str());
     return 2;
   }
-  std::string label;
+  Labels labels;
   if (!o.label.empty()) {
-    label = authoring::CheckedLabel(o.label);
-    if (label.empty()) {
+    labels.joliet = authoring::CheckedLabel(o.label);
+    if (labels.joliet.empty()) {
       std::fprintf(stderr,
-                   "cdstart iso: the label \"%s\" cannot be a disc's: up to %zu of the letters "
-                   "A-Z, the digits and _\n",
-                   o.label.c_str(), authoring::kLabelLength);
+                   "cdstart iso: the label \"%s\" cannot be a disc's: up to %zu characters, none "
+                   "of * / : ; ? \\\n",
+                   o.label.c_str(), authoring::kJolietLabelLength);
       return 2;
     }
+    labels.iso = authoring::LabelFromTitle(authoring::Cp1252FromUtf8(labels.joliet));
   }
   const fs::path root = fs::canonical(o.root, ec);
   if (ec) return Fail("cannot read the folder " + o.root + ": " + ec.message());
@@ -677,8 +703,11 @@ int RunIso(int argc, char** argv) {
                 "a link");
   }
 
+  const std::string title = Title(root, authoring::CheckOptions().iniName);
   Additions added;
-  if (std::string error = AddWhatTheFolderLacks(root, out, added); !error.empty()) return Fail(error);
+  if (std::string error = AddWhatTheFolderLacks(root, out, title, added); !error.empty()) {
+    return Fail(error);
+  }
   authoring::CheckReport report;
   if (!CheckFirst(root, o, added.files, report)) return 1;
   Folder folder;
@@ -686,10 +715,26 @@ int RunIso(int argc, char** argv) {
     return Fail(error + "; nothing was written");
   }
 
-  if (label.empty()) label = authoring::LabelFromTitle(Title(root, report.startupFile));
-  if (label.empty()) label = authoring::LabelFromTitle(root.filename().string());
-  if (label.empty()) label = "CDROM";
+  if (o.label.empty()) {
+    labels.iso = authoring::LabelFromTitle(title);
+    labels.joliet = authoring::JolietLabelFromTitle(title);
+  }
+  const std::u8string folderName8 = root.filename().u8string();
+  const std::string folderName = authoring::Cp1252FromUtf8(std::string(folderName8.begin(), folderName8.end()));
+  if (labels.iso.empty()) labels.iso = authoring::LabelFromTitle(folderName);
+  if (labels.iso.empty()) labels.iso = "CDROM";
+  if (labels.joliet.empty()) labels.joliet = authoring::JolietLabelFromTitle(folderName);
+  if (labels.joliet.empty()) labels.joliet = labels.iso.substr(0, authoring::kJolietLabelLength);
 
-  return Write(o, out, folder, added.files, label);
+  // What each system shows as the disc's name.
+  const authoring::DiscEntry inf = authoring::CdFolder(root, added.files).Find("autorun.inf");
+  const std::string explorer = inf.kind == authoring::DiscEntry::Kind::File ? AutorunLabel(inf.native) : "";
+  std::printf("the disc's name: on Windows \"%s\" (%s), on Linux \"%s\" (its Joliet name; ISO "
+              "9660: %s)\n",
+              explorer.empty() ? labels.joliet.c_str() : Shown(explorer).c_str(),
+              explorer.empty() ? "its Joliet name; autorun.inf names none" : "autorun.inf's label=",
+              labels.joliet.c_str(), labels.iso.c_str());
+
+  return Write(o, out, folder, added.files, labels);
 #endif
 }

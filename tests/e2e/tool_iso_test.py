@@ -142,7 +142,9 @@ class ImageOfTheSampleCd(unittest.TestCase):
             with open(source, "rb") as a, open(extracted[relative], "rb") as b:
                 self.assertTrue(a.read() == b.read(), f"{relative} has its content")
         with open(extracted["autorun.inf"], "rb") as f:
-            self.assertIn(b"open=start.exe\r\n", f.read())
+            inf = f.read()
+        self.assertIn(b"open=start.exe\r\n", inf)
+        self.assertIn(b"label=Beispiel-CD 2026\r\n", inf, "the menu's title names the drive")
         with open(extracted["autorun"], "rb") as f:
             self.assertTrue(f.read().startswith(b"#!/bin/sh\n"))
         for name in ("start", "autorun"):
@@ -167,6 +169,9 @@ class ImageOfTheSampleCd(unittest.TestCase):
         info = xorriso("-indev", self.iso, "-pvd_info")
         self.assertRegex(info, rf"Volume Id\s*:\s*{LABEL}\n")
         self.assertIn("Joliet", xorriso("-indev", self.iso, "-toc"))
+        self.assertEqual(joliet_label(self.iso), "Beispiel-CD 2026")
+        self.assertIn('the disc\'s name: on Windows "Beispiel-CD 2026" (autorun.inf\'s label=), on '
+                      'Linux "Beispiel-CD 2026" (its Joliet name; ISO 9660: BEISPIEL_CD_2026)', self.out)
 
     def test_the_extracted_menu_shows_the_sample_cd(self):
         x = harness.XServer()
@@ -308,7 +313,8 @@ class Refusals(NewCd):
              r"lizenz/alt.pdf: error: is a link to nirgends.pdf, which leads nowhere"),
             ("a named pipe", lambda: os.mkfifo(os.path.join(cd, "demo", "pipe")), [],
              r"demo/pipe: error: is neither a file nor a folder"),
-            ("a label a disc cannot have", None, ["--label", "Meine CD!"], r"cannot be a disc's"),
+            ("a label a disc cannot have", None, ["--label", "Teil 1: Handbuch"], r"cannot be a disc's"),
+            ("a label longer than Joliet's", None, ["--label", "Meine Produkt-CD 2"], r"up to 16 characters"),
             ("an image inside the folder", None, ["--out", os.path.join(cd, "disc.iso")],
              r"cannot be written into the CD folder"),
         ]
@@ -318,7 +324,7 @@ class Refusals(NewCd):
                 self.new_cd()
                 if change:
                     change()
-                code = 2 if "label" in what else 1
+                code = 2 if " label " in what else 1
                 self.assert_refused(self.run_iso(cd, "--out", self.iso, *args), message, code)
 
     def test_force_writes_despite_the_check(self):
@@ -361,6 +367,15 @@ def joliet_names(iso):
     out = subprocess.run(["isoinfo", "-J", "-j", "iso8859-1", "-f", "-i", iso],
                          capture_output=True, timeout=120, check=True).stdout.decode("latin-1")
     return {re.sub(r"\.?;1$", "", line).lstrip("/") for line in out.splitlines() if line.strip()}
+
+
+def joliet_label(iso):
+    """The Joliet volume name (the supplementary descriptor's, UCS-2), as Windows reads it."""
+    with open(iso, "rb") as f:
+        f.seek(17 * 2048)
+        descriptor = f.read(2048)
+    assert descriptor[0:6] == b"\x02CD001", "a Joliet descriptor in sector 17"
+    return descriptor[40:72].decode("utf-16-be").rstrip()
 
 
 def rock_ridge_names(iso):
@@ -609,6 +624,20 @@ class WhatGoesOnTheDisc(NewCd):
         os.remove(self.iso)
         strict = self.run_iso(cd, "--out", self.iso, "--strict")
         self.assert_refused(strict, r"the check found warnings \(--strict\); nothing was written")
+
+    def test_the_label_as_joliet_holds_it(self):
+        cd = self.new_cd()
+        label = "Meine Pr\u00fcf-CD"
+        result = self.run_iso(cd, "--out", self.iso, "--label", label)
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        self.assertEqual(joliet_label(self.iso), label, "what Windows shows without label=")
+        self.assertRegex(xorriso("-indev", self.iso, "-pvd_info"), r"Volume Id\s*:\s*MEINE_PRUEF_CD\n")
+        blkid = subprocess.run(["blkid", "-p", "-o", "value", "-s", "LABEL", self.iso],
+                               capture_output=True, timeout=60)
+        self.assertEqual(blkid.stdout.decode().strip(), label, "what Linux shows")
+        # The autorun.inf iso adds names the drive by the menu's title, as init's does.
+        self.assertIn('on Windows "Meine Produkt-CD" (autorun.inf\'s label=), on Linux '
+                      f'"{label}" (its Joliet name; ISO 9660: MEINE_PRUEF_CD)', result.stdout.decode())
 
     def test_force_says_what_windows_will_not_see(self):
         cd = self.new_cd()

@@ -128,6 +128,9 @@ const FaultCase kFaults[] = {
      "open=setup.exe names \"setup.exe\", which is not on the CD"},
     {"autorun-icon-missing", "autorun.inf", 3, Severity::Warning, "icon=cd.ico names \"cd.ico\""},
     {"autorun-no-label", "autorun.inf", 1, Severity::Note, "autorun.inf has no label="},
+    {"autorun-template-label", "autorun.inf", 4, Severity::Warning,
+     "label=Meine Produkt-CD is still the new CD's, not the menu's title \"Fragen & Antworten\": "
+     "Explorer names every such disc \"Meine Produkt-CD\"; write label=Fragen & Antworten"},
     {"autorun-other-program", "autorun.inf", 2, Severity::Note,
      "autorun.inf starts setup.exe, not the menu program start.exe"},
     {"other-ini", "TaxoPlan.ini", 0, Severity::Note, "cdstart check --program TaxoPlan.exe"},

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/check/CdFolder.h"
+#include "tools/Text.h"
 #include "tools/check/Checker.h"
 
 namespace {
@@ -35,13 +36,48 @@ TEST(DiscLabel, FromTheTitle) {
   for (const auto& c : cases) EXPECT_EQ(authoring::LabelFromTitle(c.title), c.label) << c.title;
 }
 
+// What Joliet holds, and so Windows shows: 16 characters, blanks, lower case, umlauts; the
+// ISO 9660 name is derived from it.
 TEST(DiscLabel, AsTheAuthorAsks) {
-  EXPECT_EQ(authoring::CheckedLabel("produkt_cd_2"), "PRODUKT_CD_2");
-  EXPECT_EQ(authoring::CheckedLabel(std::string(32, 'A')), std::string(32, 'A'));
-  for (const std::string& bad : {std::string(), std::string("Meine CD"), std::string("CD-2026"),
-                                 std::string("K\xF6ln"), std::string(33, 'A')}) {
-    EXPECT_EQ(authoring::CheckedLabel(bad), "") << bad;
+  const struct {
+    std::string label;  // UTF-8, as typed
+    bool takes;
+    const char* iso;
+  } cases[] = {
+      {"produkt_cd_2", true, "PRODUKT_CD_2"},
+      {"Meine CD", true, "MEINE_CD"},
+      {"CD-2026", true, "CD_2026"},
+      {"K\xC3\xB6ln 2026", true, "KOELN_2026"},
+      {"Gro\xC3\x9F & Klein 16", true, "GROSS_KLEIN_16"},
+      {std::string(16, 'a'), true, "AAAAAAAAAAAAAAAA"},
+      {std::string(17, 'a'), false, ""},
+      {"", false, ""},
+      {"Teil 1: Handbuch", false, ""},
+      {"a;b", false, ""},
+      {"a/b", false, ""},
+      {"a\\b", false, ""},
+      {"wer?", false, ""},
+      {"a\tb", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string joliet = authoring::CheckedLabel(c.label);
+    EXPECT_EQ(joliet, c.takes ? c.label : "");
+    if (c.takes) {
+      EXPECT_EQ(authoring::LabelFromTitle(authoring::Cp1252FromUtf8(joliet)), c.iso);
+    }
   }
+}
+
+TEST(DiscLabel, JolietsFromTheTitle) {
+  EXPECT_EQ(authoring::MenuTitle("Beispiel-CD", "2026"), "Beispiel-CD 2026");
+  EXPECT_EQ(authoring::MenuTitle("", "2026"), "2026");
+  EXPECT_EQ(authoring::MenuTitle("Beispiel-CD", ""), "Beispiel-CD");
+  // Joliet's 16 characters, in UTF-8, no blank at the cut, what Joliet cannot hold as "_".
+  EXPECT_EQ(authoring::JolietLabelFromTitle("Beispiel-CD 2026"), "Beispiel-CD 2026");
+  EXPECT_EQ(authoring::JolietLabelFromTitle("Das gro\xDF" "e Handbuch 2026"), "Das gro\xC3\x9F" "e Handbu");
+  EXPECT_EQ(authoring::JolietLabelFromTitle("Handbuch: Teil 1 und 2"), "Handbuch_ Teil 1");
+  EXPECT_EQ(authoring::JolietLabelFromTitle("Teil eins und   zwei"), "Teil eins und");
 }
 
 TEST(DiscMedia, TheSmallestThatHoldsTheImage) {

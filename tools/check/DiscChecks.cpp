@@ -3,12 +3,15 @@
 #include <system_error>
 
 #include "config/IniFile.h"
+#include "config/Settings.h"
 #include "launch/NeedfulThings.h"
 #include "platform/System.h"
 #include "tools/check/Executable.h"
 #include "tools/check/IniLayout.h"
 #include "tools/check/MenuTexts.h"
 #include "tools/check/Target.h"
+#include "tools/Disc.h"
+#include "tools/Init.h"
 #include "tools/Text.h"
 
 namespace authoring {
@@ -159,7 +162,7 @@ void CheckLinuxPrograms(CheckRun& run, const std::string& program, const std::st
   }
 }
 
-void CheckAutorunInf(CheckRun& run, const std::string& exe) {
+void CheckAutorunInf(CheckRun& run, const std::string& exe, const std::string& title) {
   const DiscEntry inf = run.cd.Find("autorun.inf");
   if (inf.kind != DiscEntry::Kind::File) {
     run.Add("", 0, Severity::Warning,
@@ -225,6 +228,11 @@ void CheckAutorunInf(CheckRun& run, const std::string& exe) {
   if (!label || label->value.empty()) {
     run.Add(file, layout.SectionLine("autorun"), Severity::Note,
             "autorun.inf has no label=: Explorer names the drive by the disc's volume label");
+  } else if (label->value == kNewCdTitle && title != kNewCdTitle) {
+    run.Add(file, label->line, Severity::Warning,
+            "label=" + label->value + " is still the new CD's, not the menu's title " +
+                Quoted(title) + ": Explorer names every such disc " + Quoted(label->value) +
+                "; write label=" + title);
   }
 }
 
@@ -252,7 +260,11 @@ void CheckDisc(CheckRun& run, const std::string& program, const std::string& sta
   const std::string exe = program + ".exe";
   CheckWindowsProgram(run, exe, startupFile);
   CheckLinuxPrograms(run, program, startupFile);
-  CheckAutorunInf(run, exe);
+  config::MainSettings settings;
+  if (const DiscEntry ini = run.cd.Find(startupFile); ini.kind == DiscEntry::Kind::File) {
+    config::ReadMainSettings(ini.native.string(), settings);
+  }
+  CheckAutorunInf(run, exe, MenuTitle(settings.Header, settings.Header2));
   CheckOtherIniFiles(run, exe, startupFile);
 }
 
