@@ -10,3 +10,5 @@ int RunInit(int argc, char** argv);
 int RunFix(int argc, char** argv);
 int RunIso(int argc, char** argv);
 int RunReport(int argc, char** argv);
+int RunBrand(int argc, char** argv);
+int RunSign(int argc, char** argv);

@@ -27,6 +27,11 @@ constexpr Command kCommands[] = {
     {"init", RunInit, "init DIR                   a new CD folder to start from"},
     {"iso", RunIso, "iso CDROOT --out FILE.iso [--label NAME] [--force]\n"
                     "                             the disc image of a CD folder"},
+    {"brand", RunBrand, "brand CDROOT --version N.N.N.N [--product TEXT] [--company TEXT] [--description TEXT]\n"
+                        "      [--copyright TEXT] [--icon FILE.ico]\n"
+                        "                             the version, texts and icon the CD's menu programs carry"},
+    {"sign", RunSign, "sign CDROOT --pfx FILE [--password-file FILE] [--timestamp URL]\n"
+                      "                             the CD's start.exe signed (Authenticode), after brand"},
 };
 
 int Usage(std::FILE* out, int exitCode) {
