@@ -383,8 +383,8 @@ int RunBrand(int argc, char** argv) {
   }
   std::vector<Target> targets;
   targets.push_back({exe.onDisc, exe.native, true, {}, {}, {}});
-  const fs::path linux = fs::path(root) / "start";
-  if (fs::exists(fs::symlink_status(linux, ec))) targets.push_back({"start", linux, false, {}, {}, {}});
+  const fs::path linuxStart = fs::path(root) / "start";
+  if (fs::exists(fs::symlink_status(linuxStart, ec))) targets.push_back({"start", linuxStart, false, {}, {}, {}});
 
   for (Target& t : targets) {
     if (std::string e = authoring::WhyNotRewritable(t.path, t.shown); !e.empty()) return Fail(e);

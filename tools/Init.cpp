@@ -153,7 +153,7 @@ constexpr fs::perms kExecutable = fs::perms::owner_all | fs::perms::group_read |
 
 std::string AutorunInf(const std::string& label) {
   std::string inf = WithCrLf(kAutorunInf);
-  if (!label.empty()) inf += "label=" + label + "\r\n";
+  if (!label.empty()) inf += "label=" + label + "\r\n" + "action=" + label + " starten\r\n";
   return inf;
 }
 std::string AutorunScript() { return kAutorunScript; }

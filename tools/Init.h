@@ -23,7 +23,7 @@ NewCd WriteNewCd(const std::filesystem::path& dir, const std::vector<ReleaseProg
 
 // The autorun files a new CD gets, and a disc image where the CD lacks them: Windows' (CR LF)
 // and the one Linux desktops offer to run. `label` (Windows-1252) is the name Explorer gives
-// the drive; none when it is empty.
+// the drive, and "`label` starten" the line of Windows' AutoPlay prompt; none when it is empty.
 std::string AutorunInf(const std::string& label);
 
 // The title of a new CD, and its autorun.inf's label.

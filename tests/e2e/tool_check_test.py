@@ -61,9 +61,15 @@ class CheckTest(unittest.TestCase):
         self.assertEqual(code, 0)
         self.assertEqual(report["subMenuFile"], "Viewer/viewer.ini")
         self.assertEqual(report["disc"], ["Windows: start.exe, the menu, reads start.ini",
+                                          'Windows: start.exe carries version 1.0.0.0, product "cdstart"',
+                                          'Windows: start.exe is not signed: Windows names its publisher '
+                                          '"Unknown publisher" (cdstart sign signs it)',
                                           "Linux: start, the menu, reads start.ini",
+                                          'Linux: start carries version 1.0.0.0, product "cdstart"',
                                           "Linux, on inserting the CD: the desktop offers to run autorun",
-                                          "Windows, on inserting the CD: autorun.inf runs start.exe"])
+                                          "Windows, on inserting the CD: autorun.inf runs start.exe",
+                                          "Windows 7 and later, on inserting the CD: the AutoPlay prompt offers "
+                                          '"Beispiel-CD 2026 starten"'])
         tracked = {(e["window"], e["entry"]) for e in report["entries"]}
         self.assertEqual(tracked, {("main window", n) for n in ("1", "2", "3", "4", "demo", "sub-menu", "licence")}
                          | {("sub-menu", n) for n in ("1", "2", "3")})

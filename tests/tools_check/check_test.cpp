@@ -131,6 +131,8 @@ const FaultCase kFaults[] = {
     {"autorun-template-label", "autorun.inf", 4, Severity::Warning,
      "label=Meine Produkt-CD is still the new CD's, not the menu's title \"Fragen & Antworten\": "
      "Explorer names every such disc \"Meine Produkt-CD\"; write label=Fragen & Antworten"},
+    {"autorun-no-action", "autorun.inf", 1, Severity::Warning,
+     "autorun.inf has no action=: Windows 7 and later show only the program's file name"},
     {"autorun-other-program", "autorun.inf", 2, Severity::Note,
      "autorun.inf starts setup.exe, not the menu program start.exe"},
     {"other-ini", "TaxoPlan.ini", 0, Severity::Note, "cdstart check --program TaxoPlan.exe"},

@@ -6,6 +6,8 @@
 #include "config/Settings.h"
 #include "launch/NeedfulThings.h"
 #include "platform/System.h"
+#include "tools/Brand.h"
+#include "tools/Signature.h"
 #include "tools/check/Executable.h"
 #include "tools/check/IniLayout.h"
 #include "tools/check/MenuTexts.h"
@@ -89,6 +91,37 @@ std::string CommandOf(const std::string& value) {
   return value.substr(0, value.find(' '));
 }
 
+// What the AutoPlay prompt and the warning before a program from a disc name as its publisher.
+void CheckSignature(CheckRun& run, const DiscEntry& win) {
+  const SignatureCheck c = VerifySignature(win.native);
+  const std::string signer = Cp1252FromUtf8(c.signer);
+  const std::string prefix = "Windows: " + win.onDisc;
+  switch (c.state) {
+    case SignatureCheck::State::Unsigned:
+      run.report.disc.push_back(prefix + " is not signed: Windows names its publisher \"Unknown publisher\" "
+                                "(cdstart sign signs it)");
+      break;
+    case SignatureCheck::State::Valid:
+      run.report.disc.push_back(prefix + " is signed by " + signer);
+      break;
+    case SignatureCheck::State::Untrusted:
+      run.report.disc.push_back(prefix + " is signed by " + signer + ", whose certificate leads to no authority "
+                                "trusted here (" + c.detail + "): Windows names this publisher only where "
+                                "the certificate is trusted");
+      break;
+    case SignatureCheck::State::NotVerified:
+      run.report.disc.push_back(prefix + " is signed by " + signer + "; the signature was not verified: " +
+                                c.detail);
+      break;
+    case SignatureCheck::State::Broken:
+      run.Add(ShownPath(win.onDisc), 0, Severity::Error,
+              "the signature of " + win.onDisc + " no longer matches the program (" + c.detail +
+                  "; was it changed after signing?): Windows treats it as a damaged program of an "
+                  "unknown publisher; sign it again after the last change (cdstart sign)");
+      break;
+  }
+}
+
 void CheckWindowsProgram(CheckRun& run, const std::string& exe, const std::string& startupFile) {
   const DiscEntry win = run.cd.Find(exe);
   if (win.kind != DiscEntry::Kind::File) {
@@ -105,6 +138,11 @@ void CheckWindowsProgram(CheckRun& run, const std::string& exe, const std::strin
     return;
   }
   run.report.disc.push_back("Windows: " + win.onDisc + ", the menu, reads " + startupFile);
+  std::string bytes;
+  if (platform::ReadWholeFile(win.native.string(), bytes) != platform::ReadStatus::Ok) return;
+  const std::string carries = DescribeBrand(ReadWindowsBrand(bytes));
+  if (!carries.empty()) run.report.disc.push_back("Windows: " + win.onDisc + " carries " + Cp1252FromUtf8(carries));
+  CheckSignature(run, win);
 }
 
 void CheckLinuxPrograms(CheckRun& run, const std::string& program, const std::string& startupFile) {
@@ -124,6 +162,11 @@ void CheckLinuxPrograms(CheckRun& run, const std::string& program, const std::st
                   "the folder has: chmod 755 " + program);
     } else {
       run.report.disc.push_back("Linux: " + program + ", the menu, reads " + startupFile);
+      std::string bytes;
+      const std::string carries = platform::ReadWholeFile(start.native.string(), bytes) == platform::ReadStatus::Ok
+                                      ? DescribeBrand(ReadLinuxBrand(bytes))
+                                      : "";
+      if (!carries.empty()) run.report.disc.push_back("Linux: " + program + " carries " + Cp1252FromUtf8(carries));
     }
   } else if (!start.otherCase.empty()) {
     run.Add(ShownPath(start.otherCase), 0, Severity::Warning,
@@ -223,6 +266,16 @@ void CheckAutorunInf(CheckRun& run, const std::string& exe, const std::string& t
     } else {
       WindowsCaseNote(run, file, icon->line, found, iconFile);
     }
+  }
+  // Windows 7 and later run nothing by themselves: they offer the program in a prompt.
+  const IniKey* action = layout.Key("autorun", "action");
+  if (!action || action->value.empty()) {
+    run.Add(file, layout.SectionLine("autorun"), Severity::Warning,
+            "autorun.inf has no action=: Windows 7 and later show only the program's file name in "
+            "the AutoPlay prompt when the CD goes in; name what it does, as action=Produkt-CD starten");
+  } else {
+    run.report.disc.push_back("Windows 7 and later, on inserting the CD: the AutoPlay prompt offers " +
+                              Quoted(action->value));
   }
   const IniKey* label = layout.Key("autorun", "label");
   if (!label || label->value.empty()) {
