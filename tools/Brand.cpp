@@ -9,8 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "config/StartupPaths.h"
@@ -147,13 +145,6 @@ std::size_t FindVersionBlock(std::string_view b, std::string& why) {
   }
   why = "it has no version block (a menu program of an older build?)";
   return std::string_view::npos;
-}
-
-std::string ReadFile(const fs::path& p, std::string& bytes) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return "cannot read " + p.string();
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return in.bad() ? "cannot read " + p.string() : "";
 }
 
 }  // namespace
@@ -317,7 +308,7 @@ struct Target {
   fs::path path;
   bool windows = false;
   std::string bytes;
-  fs::path written;
+  std::optional<authoring::TempFile> written;
   authoring::Branded result;
 };
 
@@ -366,7 +357,7 @@ int RunBrand(int argc, char** argv) {
   r.version = *version;
   if (!iconFile.empty()) {
     std::string icon;
-    if (std::string e = authoring::ReadFile(iconFile, icon); !e.empty()) return Fail(e);
+    if (!authoring::ReadWhole(iconFile, icon)) return Fail("cannot read " + iconFile);
     if (std::string e = authoring::ParseIconFile(icon, r.icon); !e.empty()) return Fail(iconFile + ": " + e);
   }
   std::error_code ec;
@@ -389,34 +380,27 @@ int RunBrand(int argc, char** argv) {
   for (Target& t : targets) {
     if (std::string e = authoring::WhyNotRewritable(t.path, t.shown); !e.empty()) return Fail(e);
     if (std::string e = WhyABuildsProgram(t.path); !e.empty()) return Fail(e);
-    if (std::string e = authoring::ReadFile(t.path, t.bytes); !e.empty()) return Fail(e);
+    if (!authoring::ReadWhole(t.path, t.bytes)) return Fail("cannot read " + t.path.string());
     t.result = t.windows ? authoring::BrandWindowsProgram(t.bytes, r) : authoring::BrandLinuxProgram(t.bytes, r);
     if (!t.result.error.empty()) return Fail(t.shown + ": " + t.result.error);
   }
-  // Both new files first; the old ones are replaced only when both are whole.
-  const auto discard = [&](const std::string& e) {
-    for (Target& t : targets) {
-      if (!t.written.empty()) fs::remove(t.written, ec);
-    }
-    return Fail(e);
-  };
+  // Both new files first; the old ones are replaced only when both are whole. A file not
+  // renamed is removed with its TempFile.
+  std::string error;
   for (Target& t : targets) {
-    if (std::string e = authoring::WriteBeside(t.path, t.bytes, t.written); !e.empty()) {
-      t.written.clear();
-      return discard(e);
-    }
+    std::optional<authoring::TempFile> written = authoring::WrittenBeside(t.path, t.bytes, error);
+    if (!written) return Fail(error);
+    t.written.emplace(std::move(*written));
   }
   std::string replaced;
   for (Target& t : targets) {
-    if (std::string e = authoring::ReplaceWith(t.written, t.path); !e.empty()) {
-      t.written.clear();
-      if (replaced.empty()) return discard(e);
-      discard(e);
-      std::fprintf(stderr, "cdstart brand: but %s was branded already: run brand again\n", replaced.c_str());
+    if (!t.written->Commit(error)) {
+      if (replaced.empty()) return Fail(error);
+      std::fprintf(stderr, "cdstart brand: %s; but %s was branded already: run brand again\n", error.c_str(),
+                   replaced.c_str());
       return 1;
     }
     replaced = t.shown;
-    t.written.clear();
     const authoring::ProgramBrand b =
         t.windows ? authoring::ReadWindowsBrand(t.bytes) : authoring::ReadLinuxBrand(t.bytes);
     std::printf("%s: %s", t.shown.c_str(), authoring::DescribeBrand(b).c_str());

@@ -43,7 +43,7 @@ struct Headers {
   std::uint32_t sectionAlignment = 0, fileAlignment = 0, sizeOfHeaders = 0;
   std::vector<Section> sections;
 
-  std::size_t Directory(std::uint32_t index) const { return directories + 8 * index; }
+  std::size_t Directory(std::uint32_t index) const { return directories + std::size_t{8} * index; }
   // The file offset of `size` bytes at `rva`; npos when no section's data holds them.
   std::size_t Offset(std::uint32_t rva, std::uint32_t size) const {
     for (const Section& s : sections) {
@@ -78,7 +78,7 @@ std::string ParseHeaders(std::string_view b, Headers& h) {
   if (optionalSize < countAt + 4) return "its \"PE\" header is cut off";
   h.directoryCount = Get(b, h.optional + countAt, 4);
   h.directories = h.optional + countAt + 4;
-  if (h.directoryCount <= kCertificateDirectory || countAt + 4 + 8 * h.directoryCount > optionalSize) {
+  if (h.directoryCount <= kCertificateDirectory || countAt + 4 + std::size_t{8} * h.directoryCount > optionalSize) {
     return "its \"PE\" header lacks the data directories";
   }
   h.sectionAlignment = Get(b, h.optional + 32, 4);

@@ -45,7 +45,7 @@ inline constexpr std::uint16_t kRtGroupIcon = 14;
 inline constexpr std::uint16_t kRtVersion = 16;
 
 // Reads the tree of a program; "" or why it cannot (no Windows program, a damaged tree).
-std::string ReadResources(std::string_view program, ResourceTree& tree);
+std::string ReadResources(std::string_view b, ResourceTree& tree);
 
 struct RewriteResult {
   std::string error;             // why nothing was rewritten; the program is then unchanged
@@ -56,15 +56,15 @@ struct RewriteResult {
 RewriteResult WriteResources(std::string& program, const ResourceTree& tree);
 
 // The checksum of the optional header as Windows' loader of drivers and ImageHlp compute it.
-std::uint32_t PeChecksum(std::string_view program);
+std::uint32_t PeChecksum(std::string_view b);
 // The checksum the program's header holds; 0 when it is no Windows program.
-std::uint32_t StoredPeChecksum(std::string_view program);
+std::uint32_t StoredPeChecksum(std::string_view b);
 
 // The bytes a signature vouches for: the program less its checksum, the certificate table's
 // directory entry and the table itself; "" when it is no Windows program.
 std::string SignedBytes(std::string_view program);
 
 // The certificate table (an Authenticode signature): its size, 0 when the program has none.
-std::uint32_t SignatureSize(std::string_view program);
+std::uint32_t SignatureSize(std::string_view b);
 
 }  // namespace authoring

@@ -4,9 +4,8 @@
 // signature that matches it) and only then renamed over it. Exit code 0 when signed, 1 when
 // not, 2 for bad usage.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -25,11 +24,6 @@ namespace fs = std::filesystem;
 int Fail(const std::string& why) {
   std::fprintf(stderr, "cdstart sign: %s; the CD was left as it was\n", why.c_str());
   return 1;
-}
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // osslsigncode's own words, the last lines that say something.
@@ -91,15 +85,24 @@ int RunSign(int argc, char** argv) {
     return Fail("there is no start.exe at the root of " + root + ": sign signs the CD's menu program");
   }
   if (std::string e = authoring::WhyNotRewritable(exe.native, exe.onDisc); !e.empty()) return Fail(e);
-  const std::string before = ReadAll(exe.native);
+  std::string before;
+  if (!authoring::ReadWhole(exe.native, before)) return Fail("cannot read " + exe.native.string());
   const authoring::ProgramBrand brand = authoring::ReadWindowsBrand(before);
   if (!brand.error.empty()) return Fail(exe.onDisc + ": " + brand.error);
 
-  // osslsigncode writes the signed program itself, to a name that must be new.
-  const fs::path signedPath = exe.native.parent_path() / (exe.native.filename().string() + ".cdstart-new");
-  if (fs::exists(fs::symlink_status(signedPath, ec))) {
-    return Fail(signedPath.string() + " is in the way (left from an earlier run? remove it)");
-  }
+  // osslsigncode writes the signed program to a new file of a private folder; it comes onto the
+  // CD as any rewritten program does, once it reads back as the same program signed.
+  std::string folderTemplate = (fs::temp_directory_path(ec) / "cdstart-sign-XXXXXX").string();
+  if (ec || !::mkdtemp(folderTemplate.data())) return Fail("cannot make a temporary folder for the signed program");
+  const fs::path privateFolder = folderTemplate;
+  const fs::path signedPath = privateFolder / "start.exe";
+  struct Cleanup {
+    fs::path folder;
+    ~Cleanup() {
+      std::error_code ignored;
+      fs::remove_all(folder, ignored);
+    }
+  } cleanup{privateFolder};
   std::vector<std::string> args = {"osslsigncode", "sign", "-pkcs12", pfx, "-h", "sha256"};
   if (!passwordFile.empty()) {
     args.insert(args.end(), {"-readpass", passwordFile});
@@ -111,35 +114,33 @@ int RunSign(int argc, char** argv) {
   args.insert(args.end(), {"-in", exe.native.string(), "-out", signedPath.string()});
   std::string output;
   const int rc = authoring::RunCaptured(args, output);
-  const auto discard = [&](const std::string& why) {
-    fs::remove(signedPath, ec);
-    return Fail(why);
-  };
-  if (rc < 0) return discard("cannot run osslsigncode, which signs (Debian's package osslsigncode): " + output);
+  if (rc < 0) return Fail("cannot run osslsigncode, which signs (Debian's package osslsigncode): " + output);
   if (rc != 0) {
     if (output.find("PKCS#12") != std::string::npos || output.find("PKCS12") != std::string::npos) {
-      return discard("cannot open " + pfx + (passwordFile.empty() ? " without a password" : " with that password") +
+      return Fail("cannot open " + pfx + (passwordFile.empty() ? " without a password" : " with that password") +
                      " (a wrong password, or no PKCS#12 file): " + Said(output));
     }
-    return discard("osslsigncode could not sign " + exe.onDisc + ": " + Said(output));
+    return Fail("osslsigncode could not sign " + exe.onDisc + ": " + Said(output));
   }
 
   // The same program with a signature: its bytes without it are the old ones without theirs,
   // padded to the signature's 8-byte boundary.
-  const std::string after = ReadAll(signedPath);
+  std::string after;
+  authoring::ReadWhole(signedPath, after);
   const std::string was = authoring::SignedBytes(before);
   const std::string is = authoring::SignedBytes(after);
   const bool same = !was.empty() && is.size() >= was.size() && is.size() - was.size() < 8 &&
                     is.compare(0, was.size(), was) == 0 && is.find_first_not_of('\0', was.size()) == std::string::npos;
   if (authoring::SignatureSize(after) == 0 || !same) {
-    return discard("the signed program reads back as another program");
+    return Fail("the signed program reads back as another program");
   }
   const authoring::SignatureCheck check = authoring::VerifySignature(signedPath);
   if (check.state == authoring::SignatureCheck::State::Broken) {
-    return discard("the signed program's signature does not verify: " + check.detail);
+    return Fail("the signed program's signature does not verify: " + check.detail);
   }
-  fs::permissions(signedPath, fs::status(exe.native, ec).permissions(), ec);
-  if (std::string e = authoring::ReplaceWith(signedPath, exe.native); !e.empty()) return Fail(e);
+  std::string error;
+  std::optional<authoring::TempFile> written = authoring::WrittenBeside(exe.native, after, error);
+  if (!written || !written->Commit(error)) return Fail(error);
   const std::string stamp = timestamp.empty()
                                 ? ", without a timestamp (the signature ends with the certificate)"
                                 : ", timestamped by " + timestamp;

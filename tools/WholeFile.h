@@ -1,24 +1,28 @@
-// Files on the author's CD rewritten whole or not at all: the new content goes into a file of
-// its own beside the old one (made new, never through an existing name or link), is flushed
-// and read back, and only then renamed over the old one, which keeps its mode.
+// A menu program on the author's CD rewritten whole or not at all: the new bytes go into a new
+// file beside it (tools/SafeFiles.h), flushed and read back from the disk, with the old file's
+// mode; the caller renames it over the old one (TempFile::Commit) once every file it changes
+// is ready.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "tools/SafeFiles.h"
+
 namespace authoring {
 
-// A new file beside `target` that holds `bytes`, read back from the disk; "" or why not (then
-// nothing is left behind). `written` names it.
-std::string WriteBeside(const std::filesystem::path& target, std::string_view bytes,
-                        std::filesystem::path& written);
-
-// Renames `written` over `target`; "" or why not (then `written` is removed).
-std::string ReplaceWith(const std::filesystem::path& written, const std::filesystem::path& target);
+// The new file beside `target` that holds `bytes`, read back; nothing and `error` set when it
+// could not be made so (then nothing is left behind).
+std::optional<TempFile> WrittenBeside(const std::filesystem::path& target, std::string_view bytes,
+                                      std::string& error);
 
 // Why `file` on the CD cannot be rewritten in place of its old self: a link, a read-only file,
-// no file at all; "" when it can.
+// no file at all; "" when it can. `shown` names it for the author.
 std::string WhyNotRewritable(const std::filesystem::path& file, const std::string& shown);
+
+// The whole file; false when it cannot be read.
+bool ReadWhole(const std::filesystem::path& file, std::string& bytes);
 
 }  // namespace authoring

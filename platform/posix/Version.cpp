@@ -36,7 +36,7 @@ namespace platform {
 
 std::optional<ProductVersion> GetProductVersion() {
   const volatile unsigned char* n = versionBlock.numbers;
-  const auto number = [&](int i) { return static_cast<std::uint32_t>(n[2 * i] | (n[2 * i + 1] << 8)); };
+  const auto number = [&](std::size_t i) { return static_cast<std::uint32_t>(n[2 * i] | (n[2 * i + 1] << 8)); };
   ProductVersion version;
   version.MS = (number(0) << 16) | number(1);
   version.LS = (number(2) << 16) | number(3);

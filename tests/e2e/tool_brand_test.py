@@ -402,9 +402,10 @@ class MenuVersionTest(unittest.TestCase):
                 # Wine centres the window on its virtual desktop, which covers the screen.
                 return self.grab(x, ((1024 - MAIN_W) // 2, (768 - MAIN_H) // 2))
             finally:
-                prog.stop()
+                # The Windows program holds the output of wine-run open: it is ended first.
                 subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=env["CDSTART_WINEPREFIX"]),
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60, check=False)
+                prog.stop()
         finally:
             x.stop()
 
