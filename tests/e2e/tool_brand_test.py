@@ -30,7 +30,9 @@ VERSION = "27.1.0.3"
 TEXTS = {"--product": "Praxisverwaltung 2027", "--company": "Beispiel Verlag GmbH",
          "--description": "Praxisverwaltung \u2013 Start", "--copyright": "\u00a9 2027 Beispiel Verlag"}
 # The version label of the main window: right-aligned at x = 577, y = 406, 12 pixels high; the
-# rectangle holds the longest version text at 100 %.
+# rectangle holds the longest version text at 100 %. Its text is dark grey (Wine's 3-D shadow
+# is (105, 105, 105)) on white; the picture around it is light.
+INK = 500
 LABEL = (440, 402, 142, 18)
 MAIN_W, MAIN_H = 584, 422
 
@@ -352,7 +354,7 @@ class MenuVersionTest(unittest.TestCase):
             rows = x.pixels(origin[0], origin[1], MAIN_W, MAIN_H)
             label = [row[LABEL[0]:LABEL[0] + LABEL[2]] for row in rows[LABEL[1]:LABEL[1] + LABEL[3]]]
             # Dark text on the label's white, whatever the desktop showed before.
-            inked = any(sum(p) < 300 for row in label for p in row) and any(p == (255, 255, 255)
+            inked = any(sum(p) < INK for row in label for p in row) and any(p == (255, 255, 255)
                                                                            for row in label for p in row)
             again = x.pixels(origin[0], origin[1], MAIN_W, MAIN_H)
             return (label, rows) if inked and again == rows else None
@@ -363,7 +365,7 @@ class MenuVersionTest(unittest.TestCase):
 
     @staticmethod
     def ink_columns(label):
-        columns = [c for c in range(len(label[0])) if any(sum(row[c]) < 300 for row in label)]
+        columns = [c for c in range(len(label[0])) if any(sum(row[c]) < INK for row in label)]
         return columns[0], columns[-1]
 
     def compare(self, plain, branded):
