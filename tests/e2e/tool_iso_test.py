@@ -145,6 +145,7 @@ class ImageOfTheSampleCd(unittest.TestCase):
             inf = f.read()
         self.assertIn(b"open=start.exe\r\n", inf)
         self.assertIn(b"label=Beispiel-CD 2026\r\n", inf, "the menu's title names the drive")
+        self.assertIn(b"action=Beispiel-CD 2026 starten\r\n", inf, "and the AutoPlay prompt's line")
         with open(extracted["autorun"], "rb") as f:
             self.assertTrue(f.read().startswith(b"#!/bin/sh\n"))
         for name in ("start", "autorun"):

@@ -122,6 +122,7 @@ TEST_F(NewCd, IsACdWithoutFindingsWithTheProgramsCopied) {
                                std::istreambuf_iterator<char>());
   EXPECT_NE(autorunInf.find("open=start.exe\r\n"), std::string::npos);
   EXPECT_NE(autorunInf.find("icon=start.exe"), std::string::npos);
+  EXPECT_NE(autorunInf.find("action=Meine Produkt-CD starten\r\n"), std::string::npos);
 #ifndef _WIN32
   for (const char* program : {"autorun", "start"}) {
     EXPECT_NE(fs::status(base / "cd" / program).permissions() & fs::perms::others_exec,
