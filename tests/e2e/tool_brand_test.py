@@ -327,6 +327,52 @@ class BrandTest(unittest.TestCase):
                 os.chmod(path, 0o755)
 
 
+class WindowsToolTest(unittest.TestCase):
+    """The Windows build of the tool under Wine brands a CD in a folder with a blank in its name
+    as the Linux one does, refuses a bad version alike, and names the way to sign."""
+
+    def test_brand_under_wine(self):
+        tool = os.path.join(os.path.dirname(os.path.dirname(release("start.exe"))), "bin", "cdstart.exe")
+        if not os.path.isfile(tool):
+            self.skipTest("no Windows build (scripts/build win32)")
+        work = tempfile.mkdtemp(prefix="brand-wine-")
+        self.addCleanup(shutil.rmtree, work, True)
+        cd = os.path.join(work, "Meine CD")
+        self.assertEqual(cdstart("init", cd).returncode, 0)
+        icon = make_icon(work)
+        x = harness.XServer(1024, 768)
+        self.addCleanup(x.stop)
+        env = dict(x.env, CDSTART_WINEPREFIX=os.path.join(ROOT, "build", "wineprefix-e2e-brand-tool"))
+        self.addCleanup(subprocess.run, ["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=env["CDSTART_WINEPREFIX"]),
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60, check=False)
+
+        def run(*args):
+            return subprocess.run([WINE_RUN, tool, *args], env=env, capture_output=True, timeout=600)
+
+        def windows(path):
+            return "Z:" + path.replace("/", "\\")
+
+        before = snapshot(cd)
+        result = run("brand", windows(cd), "--version", "27.1.0.99999")
+        self.assertEqual(result.returncode, 2, result.stderr)
+        self.assertIn(b"four numbers of at most 65535", result.stderr)
+        self.assertEqual(snapshot(cd), before)
+
+        result = run("brand", windows(cd), "--version", VERSION, "--product", "Praxisverwaltung 2027", "--icon",
+                     windows(icon))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        read = json.loads(subprocess.run([DEBIAN_PYTHON, "-c", PEFILE_READ, os.path.join(cd, "start.exe")],
+                                         capture_output=True, check=True, timeout=120).stdout)
+        self.assertEqual((read["product"], read["strings"]["ProductName"]), ([27, 1, 0, 3], "Praxisverwaltung 2027"))
+        self.assertEqual(read["checksum"][0], read["checksum"][1])
+        self.assertEqual(len(read["icons"]["group"]), len(ico_images(icon)))
+        self.assertEqual(linux_block(os.path.join(cd, "start"), work), ([27, 1, 0, 3], "Praxisverwaltung 2027"))
+
+        result = run("sign", windows(cd), "--pfx", windows(icon))
+        self.assertEqual(result.returncode, 1)
+        self.assertIn(b"signtool", result.stderr)
+
+
 class MenuVersionTest(unittest.TestCase):
     """The version label of the menu started from a branded CD and from a CD of the release
     program, their start.ini the same."""
