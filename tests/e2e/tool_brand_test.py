@@ -445,6 +445,11 @@ class MenuVersionTest(unittest.TestCase):
         env = {"CDSTART_WINEPREFIX": os.path.join(ROOT, "build", prefix), "CDSTART_WINE_VERSION": windows}
         x = harness.XServer(1024, 768)
         try:
+            # The prefix is made on first use, which may take minutes on a new machine: made by
+            # a program that ends at once, the wait for the menu stays short.
+            tool = os.path.join(os.path.dirname(os.path.dirname(release("start.exe"))), "bin", "cdstart.exe")
+            subprocess.run([WINE_RUN, tool, "--help"], env=dict(x.env, **env), stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=600, check=False)
             prog = harness.Program([WINE_RUN, os.path.join(cd, "start.exe")], x, cwd=cd, env=env)
             try:
                 # Wine centres the window on its virtual desktop, which covers the screen.
