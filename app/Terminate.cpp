@@ -16,7 +16,9 @@ void __verbose_terminate_handler() {  // NOLINT(bugprone-reserved-identifier,cer
       try {
         std::rethrow_exception(current);
       } catch (const std::exception& e) {
-        std::fprintf(stderr, "terminate called after an exception: %s\n", e.what());
+        std::fputs("terminate called after an exception: ", stderr);
+        std::fputs(e.what(), stderr);
+        std::fputc('\n', stderr);
       } catch (...) {
         std::fputs("terminate called after an exception\n", stderr);
       }

@@ -1,6 +1,6 @@
 #include "launch/NeedfulThings.h"
 
-#include <cstdio>
+#include <string>
 
 #include "platform/System.h"
 #include "platform/Vcl.h"
@@ -138,10 +138,9 @@ std::string ShellErrorText(int code) {
 std::string GetVersionText() {
   const auto version = platform::GetProductVersion();
   if (!version) return {};
-  char text[64];
-  std::snprintf(text, sizeof text, "v%u.%u.%u.%u", unsigned{version->MS >> 16}, unsigned{version->MS & 0xFFFF},
-                unsigned{version->LS >> 16}, unsigned{version->LS & 0xFFFF});
-  return text;
+  // Without the printf family, whose MinGW copy alone weighs more than this whole unit.
+  return "v" + std::to_string(version->MS >> 16) + "." + std::to_string(version->MS & 0xFFFF) + "." +
+         std::to_string(version->LS >> 16) + "." + std::to_string(version->LS & 0xFFFF);
 }
 
 std::optional<std::string> FindSubMenuFolder(
