@@ -425,3 +425,39 @@ TEST_F(CheckQuotes, SubMenuEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+// Findings of one kind are told up to a few, then counted in one line: a file of a million
+// empty sections gives a readable report, and the counts still count them all.
+TEST(Check, FindingsOfOneKindAreSummarisedAfterTheFirstFew) {
+  testsupport::TempCd cd;
+  std::string ini = "[HEADER]\r\nheader=Viele\r\n";
+  for (int i = 0; i < 40; ++i) ini += "[Leer" + std::to_string(i) + "]\r\n";
+  ini += "[HEADER]\r\n";
+  cd.Write("start.ini", ini);
+  const authoring::CheckReport r = authoring::CheckCd(cd.Root(), {});
+  std::vector<const authoring::Finding*> never;
+  for (const authoring::Finding& f : r.findings) {
+    if (f.file == "start.ini" && f.message.find("is never read by the menu") != std::string::npos)
+      never.push_back(&f);
+  }
+  ASSERT_EQ(never.size(), authoring::kAlikeTold + 1U) << authoring::FormatText(r);
+  for (int i = 0; i < authoring::kAlikeTold; ++i) {
+    EXPECT_EQ(never[i]->line, 3 + i);
+    EXPECT_EQ(never[i]->alike, 0);
+  }
+  EXPECT_EQ(never.back()->message,
+            "35 more like \"section [Leer0] is never read by the menu\", not told one by one");
+  EXPECT_EQ(never.back()->alike, 35);
+  const std::string text = authoring::FormatText(r);
+  EXPECT_NE(text.find("start.ini: note: 35 more like"), std::string::npos) << text;
+  int notes = 0;
+  for (const authoring::Finding& f : r.findings) {
+    if (f.severity == authoring::Severity::Note) notes += f.alike > 0 ? f.alike : 1;
+  }
+  EXPECT_EQ(r.Count(authoring::Severity::Note), notes);
+  EXPECT_GE(notes, 40);
+}
+
+}  // namespace

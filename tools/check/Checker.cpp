@@ -42,6 +42,7 @@ CheckReport CheckCd(const std::filesystem::path& root, const CheckOptions& optio
                                                              ? startup.onDisc
                                                              : options.iniName));
   CheckDiscFiles(run);
+  run.Summarise();
 
   CheckReport report = std::move(run.report);
 
@@ -54,6 +55,8 @@ CheckReport CheckCd(const std::filesystem::path& root, const CheckOptions& optio
                    [&](const Finding& a, const Finding& b) {
                      if (rank(a) != rank(b)) return rank(a) < rank(b);
                      if (a.file != b.file) return a.file < b.file;
+                     // A kind's summary after what it summarises.
+                     if ((a.alike > 0) != (b.alike > 0)) return b.alike > 0;
                      return a.line < b.line;
                    });
   return report;

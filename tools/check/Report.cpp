@@ -28,8 +28,9 @@ const char* SeverityName(Severity s) {
 }
 
 int CheckReport::Count(Severity s) const {
-  return static_cast<int>(std::count_if(findings.begin(), findings.end(),
-                                        [s](const Finding& f) { return f.severity == s; }));
+  int n = 0;
+  for (const Finding& f : findings) n += f.severity == s ? (f.alike > 0 ? f.alike : 1) : 0;
+  return n;
 }
 
 int ExitCode(const CheckReport& report, bool strict) {

@@ -19,7 +19,12 @@ struct Finding {
   int line = 0;      // from 1; 0 when the finding concerns no one line
   Severity severity = Severity::Note;
   std::string message;  // English, quoting the menu's texts as it has them (Windows-1252)
+  int alike = 0;        // for a summary: the findings of one kind it stands for
 };
+
+// Findings of one kind (one file, one severity, one message but for what it quotes) told one
+// by one up to this many; the rest are counted in one summary.
+inline constexpr int kAlikeTold = 5;
 
 // One entry that the menu tracks, and what a click on it would do.
 struct EntryReport {

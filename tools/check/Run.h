@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -15,14 +16,24 @@ struct CheckRun {
   explicit CheckRun(const std::filesystem::path& root, AddedFiles added = {})
       : cd(root, std::move(added)) {}
 
-  void Add(const std::string& file, int line, Severity s, std::string message) {
-    report.findings.push_back({file, line, s, std::move(message)});
-  }
+  // A finding; beyond the first few of its kind only counted (Summarise tells them).
+  void Add(const std::string& file, int line, Severity s, std::string message);
+  // One finding for each kind's findings beyond the first few.
+  void Summarise();
   // A name found on the CD only by ignoring letter case: both menus find it, so it informs.
   void CheckCase(const std::string& file, int line, const DiscEntry& e, const std::string& asked);
 
   CdFolder cd;
   CheckReport report;
+
+ private:
+  struct Kind {
+    int count = 0;
+    std::string file;
+    Severity severity = Severity::Note;
+    std::string first;  // the first message of the kind
+  };
+  std::map<std::string, Kind> kinds_;
 };
 
 // The note for a name that the CD spells in another letter case than the menu asks for it, or
