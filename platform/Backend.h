@@ -7,6 +7,7 @@
 #include <string>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/Vcl.h"
 #include "platform/framework/Scale.h"
@@ -91,15 +92,16 @@ std::uint64_t Now();
 // program left, not one a late timer tick made from an old pointer position.
 bool WaitAndDispatch(std::uint64_t until);
 
-// Shows a message box (the application's ShowMessage) and returns when it is dismissed;
-// calls Application.FireDueTimers() while it waits, so timers keep firing.
-void ShowMessageBox(const std::string& text, const std::string& title);
+// Shows a message box (the application's ShowMessage) over `owner` (nullptr: on the primary
+// monitor), placed by PlaceOver, and returns when it is dismissed; calls
+// Application.FireDueTimers() while it waits, so timers keep firing.
+void ShowMessageBox(const std::string& text, const std::string& title, const TForm* owner);
 
 void ApplyCursor(TCursor cursor);
 TPoint CursorPos();
-// The primary monitor's place on the screen: where windows are centred and what the screen's
-// width and height are.
-TRect PrimaryMonitor();
+// Every monitor, the primary one first (where windows are centred; its size is the screen's
+// width and height); never none.
+std::vector<TMonitor> Monitors();
 int ScreenBitsPerPixel();
 
 }  // namespace backend

@@ -431,6 +431,8 @@ class TForm {
   void SetClientHeight(int v);
   // Without a border the window's height is its client height.
   int Height() const { return clientHeight_; }
+  // The window's place on the screen, its client area.
+  TRect WindowRect() const { return {left_, top_, left_ + clientWidth_, top_ + clientHeight_}; }
   void SetHeight(int v) { SetClientHeight(v); }
   TBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TBorderStyle s) { borderStyle_ = s; }
@@ -581,6 +583,25 @@ class TApplication {
 extern TApplication& Application;
 
 // ---------------------------------------------------------------------------------------------
+// A monitor: its place on the screen in logical pixels, and its size in the device's own.
+struct TMonitor {
+  TRect Bounds;
+  int PixelWidth = 0;
+  int PixelHeight = 0;
+};
+
+// Of the monitors (the primary one first), the one that shows the most of `window`; the primary
+// one where it shows none of it.
+const TMonitor& MonitorFor(const std::vector<TMonitor>& monitors, const TRect& window);
+
+// Where a box of the given size opens over `owner` (a window, in the same pixels): centred over
+// it, and moved onto `monitor` where it would cross the monitor's edge (its top left corner
+// stays on it when the box is larger).
+TPoint PlaceOver(const TRect& owner, const TRect& monitor, int width, int height);
+// Where a message box of the given size opens for ShowMessage: PlaceOver the owner's window on
+// its monitor, or centred on the primary monitor for no owner or an owner not shown.
+TPoint MessageBoxPlace(const TForm* owner, int width, int height);
+
 class TScreen {
  public:
   TCursor Cursor() const { return cursor_; }
@@ -589,6 +610,9 @@ class TScreen {
   TRect PrimaryMonitor() const;
   int Width() const;
   int Height() const;
+  // The monitor that shows the most of a form's window, the primary one for none or for a
+  // window not shown.
+  TMonitor MonitorOf(const TForm* form) const;
   int BitsPerPixel() const;  // colour depth of the primary display
   // The windows' sizes, places and the pointer are logical pixels (96 to the inch); the
   // back-end maps them to the display's by its resolution. Set before the first window, a
@@ -604,8 +628,9 @@ class TScreen {
 extern TScreen& Screen;
 
 // A modal box with the text (CR and LF break lines) and one OK button, titled with the
-// application title and centred on the screen. Timers keep firing while it is open. When it
-// closes, the form that was active before becomes active again.
+// application title and centred over the active form (the main form when none is active) on
+// its monitor. Timers keep firing while it is open. When it closes, the form that was active
+// before becomes active again.
 void ShowMessage(const std::string& text);
 
 // The pointer's position on the screen.

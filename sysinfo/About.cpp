@@ -15,8 +15,10 @@ bool IsAdministrator() { return sysinfo::IsAdministratorFrom(platform::QueryAdmi
 platform::SystemFacts GatherFacts(bool withScreen) {
   platform::SystemFacts facts = platform::GatherSystemFacts();
   if (withScreen) {
-    facts.ScreenWidth = Screen.Width();
-    facts.ScreenHeight = Screen.Height();
+    // The resolution of the monitor that shows the menu, in its own pixels, whatever the scale.
+    const TMonitor monitor = Screen.MonitorOf(Application.MainForm());
+    facts.ScreenWidth = monitor.PixelWidth;
+    facts.ScreenHeight = monitor.PixelHeight;
     facts.BitsPerPixel = Screen.BitsPerPixel();
   }
   facts.OSDescription = GetOSDescription();

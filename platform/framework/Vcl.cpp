@@ -747,9 +747,43 @@ void TScreen::SetCursor(TCursor c) {
   backend::ApplyCursor(c);
 }
 
-TRect TScreen::PrimaryMonitor() const { return backend::PrimaryMonitor(); }
-int TScreen::Width() const { return backend::PrimaryMonitor().Width(); }
-int TScreen::Height() const { return backend::PrimaryMonitor().Height(); }
+TRect TScreen::PrimaryMonitor() const { return backend::Monitors().front().Bounds; }
+int TScreen::Width() const { return PrimaryMonitor().Width(); }
+int TScreen::Height() const { return PrimaryMonitor().Height(); }
+
+TMonitor TScreen::MonitorOf(const TForm* form) const {
+  const std::vector<TMonitor> monitors = backend::Monitors();
+  if (!form || !form->Visible()) return monitors.front();
+  return MonitorFor(monitors, form->WindowRect());
+}
+
+const TMonitor& MonitorFor(const std::vector<TMonitor>& monitors, const TRect& window) {
+  const TMonitor* best = &monitors.front();
+  long long most = 0;
+  for (const TMonitor& m : monitors) {
+    const TRect shown = m.Bounds.Intersect(window);
+    const long long area = shown.Empty() ? 0 : static_cast<long long>(shown.Width()) * shown.Height();
+    if (area > most) {
+      most = area;
+      best = &m;
+    }
+  }
+  return *best;
+}
+
+TPoint MessageBoxPlace(const TForm* owner, int width, int height) {
+  const TMonitor monitor = Screen.MonitorOf(owner);
+  const bool shown = owner && owner->Visible();
+  const TRect over = shown ? owner->WindowRect() : monitor.Bounds;
+  return PlaceOver(over, monitor.Bounds, width, height);
+}
+
+TPoint PlaceOver(const TRect& owner, const TRect& monitor, int width, int height) {
+  TPoint p{owner.Left + (owner.Width() - width) / 2, owner.Top + (owner.Height() - height) / 2};
+  p.x = std::max(monitor.Left, std::min(p.x, monitor.Right - width));
+  p.y = std::max(monitor.Top, std::min(p.y, monitor.Bottom - height));
+  return p;
+}
 int TScreen::BitsPerPixel() const { return backend::ScreenBitsPerPixel(); }
 
 // --- free functions ----------------------------------------------------------------------------
@@ -760,7 +794,7 @@ void ShowMessage(const std::string& text) {
   if (const auto& hook = platform::hooks::Current().messageBox) {
     hook(text);
   } else {
-    backend::ShowMessageBox(text, Application.Title());
+    backend::ShowMessageBox(text, Application.Title(), previous ? previous : Application.MainForm());
   }
   if (previous && previous->Visible()) {
     Application.Activate(previous);

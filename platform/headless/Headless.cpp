@@ -18,7 +18,7 @@ class HeadlessWindow;
 struct State {
   std::uint64_t now = 0;
   vcl::TPoint pointer;
-  vcl::TRect monitor{0, 0, 1024, 768};
+  std::vector<vcl::TRect> monitors{{0, 0, 1024, 768}};  // device pixels, the primary first
   int bitsPerPixel = 24;
   std::vector<std::string> log;
   std::vector<std::string> messages, titles;
@@ -117,7 +117,7 @@ void Reset() {
   State& s = S();
   s.now = 0;
   s.pointer = {};
-  s.monitor = {0, 0, 1024, 768};
+  s.monitors = {{0, 0, 1024, 768}};
   s.bitsPerPixel = 24;
   s.log.clear();
   s.messages.clear();
@@ -182,11 +182,12 @@ std::uint64_t Now() { return S().now; }
 void SetPointer(int x, int y) { S().pointer = {x, y}; }
 
 void SetScreenSize(int width, int height, int bitsPerPixel) {
-  S().monitor = {0, 0, width, height};
+  S().monitors = {{0, 0, width, height}};
   S().bitsPerPixel = bitsPerPixel;
 }
 
-void SetPrimaryMonitor(const vcl::TRect& bounds) { S().monitor = bounds; }
+void SetPrimaryMonitor(const vcl::TRect& bounds) { S().monitors.front() = bounds; }
+void AddMonitor(const vcl::TRect& bounds) { S().monitors.push_back(bounds); }
 
 void MoveWindow(vcl::TForm& form, int left, int top) {
   if (HeadlessWindow* w = WindowOf(form)) {
@@ -301,7 +302,7 @@ bool WaitAndDispatch(std::uint64_t /*until*/) {
   return false;
 }
 
-void ShowMessageBox(const std::string& text, const std::string& title) {
+void ShowMessageBox(const std::string& text, const std::string& title, const TForm* /*owner*/) {
   S().log.push_back("message " + text);
   S().messages.push_back(text);
   S().titles.push_back(title);
@@ -310,7 +311,17 @@ void ShowMessageBox(const std::string& text, const std::string& title) {
 
 void ApplyCursor(TCursor cursor) { S().log.push_back(std::string("cursor ") + headless::CursorName(cursor)); }
 TPoint CursorPos() { return S().pointer; }
-TRect PrimaryMonitor() { return S().monitor; }
+std::vector<TMonitor> Monitors() {
+  const DeviceScale scale{Screen.ScaleFactor() > 0 ? Screen.ScaleFactor() : 1.0};
+  std::vector<TMonitor> monitors;
+  for (const TRect& d : S().monitors) {
+    monitors.push_back({{scale.ToLogical(d.Left), scale.ToLogical(d.Top), scale.ToLogical(d.Right),
+                         scale.ToLogical(d.Bottom)},
+                        d.Width(),
+                        d.Height()});
+  }
+  return monitors;
+}
 int ScreenBitsPerPixel() { return S().bitsPerPixel; }
 
 }  // namespace vcl::backend

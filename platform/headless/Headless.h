@@ -30,10 +30,12 @@ std::uint64_t Now();
 
 // The fake pointer, in screen coordinates.
 void SetPointer(int x, int y);
-// A screen of one monitor.
+// Monitors in the device's pixels (logical ones divided by the Screen's scale factor where one
+// is set). A screen of one monitor:
 void SetScreenSize(int width, int height, int bitsPerPixel = 24);
-// The primary monitor's place on a screen of several.
+// The primary monitor's place on a screen of several, and another monitor beside it.
 void SetPrimaryMonitor(const vcl::TRect& bounds);
+void AddMonitor(const vcl::TRect& bounds);
 // The window system moves a form's window, as the user does by dragging it.
 void MoveWindow(vcl::TForm& form, int left, int top);
 

@@ -290,15 +290,13 @@ TextSize MeasureText(const std::string& text, const TFont& font, int width, cons
   TextSize size{rc.right - rc.left, rc.bottom - rc.top};
   const DeviceScale scale = win32::ScaleOf(nullptr);
   if (!scale.Unscaled() && !flags.WordWrap) {
-    // Glyphs hinted at another size come out a little wider or narrower than scaled: a label
-    // sized to its text is made wide enough for the device's glyphs too, so none is cut.
     TFont deviceFont = font;
     deviceFont.Size = scale.FontSize(font.Size);
     win32::SelectedObject device(dc, win32::FontFor(deviceFont));
     RECT d{0, 0, 0, 0};
     ::DrawTextA(dc, measured.data(), static_cast<int>(measured.size()), &d,
                 win32::FormatOf(flags) | DT_CALCRECT);
-    size.Width = std::max(size.Width, scale.ToLogical(d.right - d.left - 1) + 1);
+    size.Width = scale.TextWidth(size.Width, static_cast<int>(d.right - d.left));
   }
   return size;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 #include "platform/Backend.h"
 #include "platform/win32/Accessible.h"
@@ -206,6 +207,7 @@ FormWindow::FormWindow(vcl::TForm& form) : form_(form) {
     const vcl::DeviceScale own = ScaleOf(hwnd);
     if (own.Factor != scale_.Factor) {
       TakeScale(own);
+      form.ScaleChanged();
       SetBounds(form.Left(), form.Top(), form.ClientWidth(), form.ClientHeight());
     } else {
       TakeScale(own);
@@ -309,12 +311,13 @@ LRESULT FormWindow::OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (::GetCapture() == hwnd) ::ReleaseCapture();
       form_.DispatchMouseUp(x, y);
       return 0;
+    // Bit 30 of a key's lParam: the key was down already, this is the keyboard's repeat.
     case WM_KEYDOWN:
-      if (int key = KeyOf(wp); key != 0 && form_.DispatchKey(key, false)) return 0;
+      if (int key = KeyOf(wp); key != 0 && form_.DispatchKey(key, false, (lp & (1 << 30)) != 0)) return 0;
       break;
     case WM_CHAR:
       if (wp == '\t') return 0;  // Tab came as its key already
-      if (form_.DispatchKey(static_cast<int>(wp & 0xFF), false)) return 0;
+      if (form_.DispatchKey(static_cast<int>(wp & 0xFF), false, (lp & (1 << 30)) != 0)) return 0;
       break;
     case WM_GETOBJECT:
       return accessible_.Answer(form_, hwnd, wp, lp);
@@ -349,6 +352,7 @@ LRESULT FormWindow::OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       // Moved to a monitor of another resolution: the system's suggested place and the
       // window's layout at the new scale, all of it drawn again.
       TakeScale(vcl::DeviceScale::FromDpi(LOWORD(wp)));
+      form_.ScaleChanged();
       const auto* suggested = reinterpret_cast<const RECT*>(lp);
       Place(suggested->left, suggested->top, scale_.ToDevice(form_.ClientWidth()),
             scale_.ToDevice(form_.ClientHeight()));
@@ -394,6 +398,58 @@ std::uint64_t PerformanceFrequency() {
   LARGE_INTEGER f;
   ::QueryPerformanceFrequency(&f);
   return static_cast<std::uint64_t>(f.QuadPart);
+}
+
+}  // namespace
+}  // namespace win32
+
+namespace win32 {
+namespace {
+
+// The message box being opened: the form it opens over, and the hook that places it.
+struct BoxPlacingState {
+  const vcl::TForm* form = nullptr;
+  HHOOK hook = nullptr;
+};
+BoxPlacingState& BoxPlacing() {
+  static BoxPlacingState state;
+  return state;
+}
+
+void EndBoxPlacing() {
+  if (BoxPlacing().hook) ::UnhookWindowsHookEx(BoxPlacing().hook);
+  BoxPlacing() = {};
+}
+
+// Moves the box about to be activated over its form, once.
+LRESULT CALLBACK PlaceBox(int code, WPARAM wp, LPARAM lp) {
+  if (code != HCBT_ACTIVATE || !BoxPlacing().hook) return ::CallNextHookEx(nullptr, code, wp, lp);
+  const auto box = reinterpret_cast<HWND>(wp);
+  RECT rc;
+  if (::GetWindowRect(box, &rc)) {
+    const vcl::DeviceScale& scale = ScreenScale();
+    const vcl::TPoint at =
+        vcl::MessageBoxPlace(BoxPlacing().form, scale.ToLogical(static_cast<int>(rc.right - rc.left)),
+                             scale.ToLogical(static_cast<int>(rc.bottom - rc.top)));
+    ::SetWindowPos(box, nullptr, scale.ToDevice(at.x), scale.ToDevice(at.y), 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  EndBoxPlacing();
+  return 0;
+}
+
+// Adds a monitor's place to the list, the primary one first.
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (::GetMonitorInfoA(monitor, &info)) {
+    auto& list = *reinterpret_cast<std::vector<vcl::TRect>*>(data);
+    const RECT& r = info.rcMonitor;
+    list.push_back({static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right),
+                    static_cast<int>(r.bottom)});
+    if (info.dwFlags & MONITORINFOF_PRIMARY) std::rotate(list.begin(), list.end() - 1, list.end());
+  }
+  return TRUE;
 }
 
 }  // namespace
@@ -446,11 +502,15 @@ bool WaitAndDispatch(std::uint64_t until) {
 }
 
 // The box's owner is the window that is active on the system, so the box stays above it and
-// it takes no input meanwhile; with none, the box disables every window of the program.
-void ShowMessageBox(const std::string& text, const std::string& title) {
+// it takes no input meanwhile; with none, the box disables every window of the program. The
+// system centres a box on a monitor; a hook of this thread moves it over the form that shows
+// it as it is about to be activated.
+void ShowMessageBox(const std::string& text, const std::string& title, const TForm* form) {
   HWND owner = ::GetActiveWindow();
+  win32::BoxPlacing() = {form, ::SetWindowsHookExA(WH_CBT, win32::PlaceBox, nullptr, ::GetCurrentThreadId())};
   win32::ForeignLoop loop;
   ::MessageBoxA(owner, text.c_str(), title.c_str(), MB_OK | (owner ? 0 : MB_TASKMODAL));
+  win32::EndBoxPlacing();
 }
 
 void ApplyCursor(TCursor cursor) {
@@ -472,10 +532,19 @@ TPoint CursorPos() {
 }
 
 // The primary monitor has its top left corner at the origin of the screen's coordinates.
-TRect PrimaryMonitor() {
+std::vector<TMonitor> Monitors() {
   const DeviceScale& scale = win32::ScreenScale();
-  return {0, 0, scale.ToLogical(::GetSystemMetrics(SM_CXSCREEN)),
-          scale.ToLogical(::GetSystemMetrics(SM_CYSCREEN))};
+  std::vector<TRect> found;
+  ::EnumDisplayMonitors(nullptr, nullptr, win32::AddMonitor, reinterpret_cast<LPARAM>(&found));
+  if (found.empty()) found.push_back({0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)});
+  std::vector<TMonitor> monitors;
+  for (const TRect& d : found) {
+    monitors.push_back({{scale.ToLogical(d.Left), scale.ToLogical(d.Top), scale.ToLogical(d.Right),
+                         scale.ToLogical(d.Bottom)},
+                        d.Width(),
+                        d.Height()});
+  }
+  return monitors;
 }
 
 int ScreenBitsPerPixel() {

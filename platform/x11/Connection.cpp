@@ -349,7 +349,7 @@ const MonitorLibraries& Monitors() {
 
 // Monitors can come and go while the program runs, so they are asked for each time; only
 // which extension answers is kept.
-TRect Connection::PrimaryMonitor() {
+std::vector<TRect> Connection::MonitorRects() {
   const MonitorLibraries& m = Monitors();
   if (monitorSource_ == MonitorSource::Unasked) {
     int event = 0, error = 0, major = 0, minor = 0;
@@ -362,30 +362,28 @@ TRect Connection::PrimaryMonitor() {
       monitorSource_ = MonitorSource::Screen;
     }
   }
+  std::vector<TRect> found;
   if (monitorSource_ == MonitorSource::RandR) {
     int count = 0;
     XRRMonitorInfo* monitors = m.rrGetMonitors(dpy_, root_, True, &count);
-    if (monitors && count > 0) {
-      const XRRMonitorInfo* chosen = monitors;  // the first, where none is the primary one
-      for (int i = 0; i < count; ++i)
-        if (monitors[i].primary) chosen = &monitors[i];
-      const TRect r{chosen->x, chosen->y, chosen->x + chosen->width, chosen->y + chosen->height};
-      m.rrFreeMonitors(monitors);
-      return r;
+    for (int i = 0; monitors && i < count; ++i) {
+      const XRRMonitorInfo& r = monitors[i];
+      found.push_back({r.x, r.y, r.x + r.width, r.y + r.height});
+      // The primary one first; where none is, the first.
+      if (r.primary) std::rotate(found.begin(), found.end() - 1, found.end());
     }
     if (monitors) m.rrFreeMonitors(monitors);
   } else if (monitorSource_ == MonitorSource::Xinerama && m.xineramaIsActive(dpy_)) {
     int count = 0;
     XineramaScreenInfo* screens = m.xineramaQueryScreens(dpy_, &count);
-    if (screens && count > 0) {
-      const TRect r{screens[0].x_org, screens[0].y_org, screens[0].x_org + screens[0].width,
-                    screens[0].y_org + screens[0].height};
-      XFree(screens);
-      return r;
+    for (int i = 0; screens && i < count; ++i) {
+      found.push_back({screens[i].x_org, screens[i].y_org, screens[i].x_org + screens[i].width,
+                       screens[i].y_org + screens[i].height});
     }
     if (screens) XFree(screens);
   }
-  return {0, 0, DisplayWidth(dpy_, screen_), DisplayHeight(dpy_, screen_)};
+  if (found.empty()) found.push_back({0, 0, DisplayWidth(dpy_, screen_), DisplayHeight(dpy_, screen_)});
+  return found;
 }
 
 void Connection::Register(FormWindow* w) { windows_.push_back(w); }
@@ -432,12 +430,17 @@ TPoint CursorPos() {
   return x->Scale().ToLogical(x->Pointer());
 }
 
-TRect PrimaryMonitor() {
+std::vector<TMonitor> Monitors() {
   auto x = x11::Connection::Get();
-  const TRect d = x->PrimaryMonitor();
   const DeviceScale scale = x->Scale();
-  return {scale.ToLogical(d.Left), scale.ToLogical(d.Top), scale.ToLogical(d.Right),
-          scale.ToLogical(d.Bottom)};
+  std::vector<TMonitor> monitors;
+  for (const TRect& d : x->MonitorRects()) {
+    monitors.push_back({{scale.ToLogical(d.Left), scale.ToLogical(d.Top), scale.ToLogical(d.Right),
+                         scale.ToLogical(d.Bottom)},
+                        d.Width(),
+                        d.Height()});
+  }
+  return monitors;
 }
 
 int ScreenBitsPerPixel() {

@@ -84,9 +84,10 @@ class Connection {
   // Takes the server's report of raw motion; false for any other event.
   bool TakeRawMotion(const XEvent& e);
 
-  // The primary monitor as RandR 1.5 lists the monitors (the first where none is marked
-  // primary); without RandR 1.5 Xinerama's first screen; without either the whole screen.
-  TRect PrimaryMonitor();
+  // The monitors in device pixels, the primary one first, as RandR 1.5 lists them (the first
+  // is taken as the primary one where none is marked); without RandR 1.5 Xinerama's screens;
+  // without either the whole screen.
+  std::vector<TRect> MonitorRects();
 
   ::Cursor CursorFor(TCursor c);
   TCursor CurrentCursor() const { return cursor_; }

@@ -27,16 +27,16 @@ class MessageText : public TControl {
 
 }  // namespace
 
-MessageForm::MessageForm(const std::string& text, const std::string& title) {
+MessageForm::MessageForm(const std::string& text, const std::string& title, const TForm* owner) {
   SetCaption(title);
   SetBorderStyle(TBorderStyle::bsDialog);
-  SetPosition(TPosition::poScreenCenter);
+  SetPosition(TPosition::poDesigned);
 
   auto* label = Make<MessageText>();
   label->text = text;
   TextSize size = backend::MeasureText(text, Font(), 0, label->flags);
   // Very long lines wrap at blanks so that the box stays on the screen.
-  const int widest = std::max(kMinClientWidth, backend::PrimaryMonitor().Width() * 3 / 4) - 2 * kMargin;
+  const int widest = std::max(kMinClientWidth, Screen.MonitorOf(owner).Bounds.Width() * 3 / 4) - 2 * kMargin;
   if (size.Width > widest) {
     label->flags.WordWrap = true;
     size = backend::MeasureText(text, Font(), widest, label->flags);
@@ -53,6 +53,9 @@ MessageForm::MessageForm(const std::string& text, const std::string& title) {
 
   SetClientWidth(width);
   SetClientHeight(buttonTop + kButtonHeight + kMargin);
+  const TPoint place = MessageBoxPlace(owner, ClientWidth(), ClientHeight());
+  SetLeft(place.x);
+  SetTop(place.y);
 }
 
 }  // namespace vcl::x11
@@ -60,8 +63,8 @@ MessageForm::MessageForm(const std::string& text, const std::string& title) {
 namespace vcl::backend {
 
 // The box is hidden by its OK button, Enter, Space, Escape or its close box (the form's Close).
-void ShowMessageBox(const std::string& text, const std::string& title) {
-  x11::MessageForm box(text, title);
+void ShowMessageBox(const std::string& text, const std::string& title, const TForm* owner) {
+  x11::MessageForm box(text, title, owner);
   box.Show();
   Application.RunNested([&box] { return !box.Visible(); });
 }

@@ -8,11 +8,11 @@
 namespace vcl::x11 {
 
 // A dialog with the text as written ("&" drawn as it stands; CR, LF and CR LF break lines)
-// and one OK button, sized to its text and centred on the screen. Its window is recognised
-// by this type: it stays above the others and alone takes input while it is open.
+// and one OK button, sized to its text and placed over its owner (MessageBoxPlace). Its window
+// is recognised by this type: it stays above the others and alone takes input while it is open.
 class MessageForm : public TForm {
  public:
-  MessageForm(const std::string& text, const std::string& title);
+  MessageForm(const std::string& text, const std::string& title, const TForm* owner);
 };
 
 }  // namespace vcl::x11

@@ -117,17 +117,17 @@ class MenuTest(unittest.TestCase):
                                what="another window of the program")
         return harness.Window(self.x, ids[0])
 
-    def wait_frame(self, win, left, top, width, height, what):
-        """Waits until a raised frame shows: its top edge in the highlight colour and its
-        bottom edge in the shadow colour, along ten pixels of each."""
+    def frame_raised(self, win, left, top, width, height):
+        """Whether a raised frame shows: its top edge in the highlight colour and its bottom
+        edge in the shadow colour, along ten pixels of each."""
         sx, sy = win.to_screen(left + 1, top)
+        top_row = self.x.pixels(sx, sy, 10, 1)[0]
+        bottom_row = self.x.pixels(sx, sy + height - 1, 10, 1)[0]
+        return all(p == HIGHLIGHT for p in top_row) and all(p == SHADOW for p in bottom_row)
 
-        def raised():
-            top_row = self.x.pixels(sx, sy, 10, 1)[0]
-            bottom_row = self.x.pixels(sx, sy + height - 1, 10, 1)[0]
-            return all(p == HIGHLIGHT for p in top_row) and all(p == SHADOW for p in bottom_row)
-
-        harness.wait_for(raised, what=what)
+    def wait_frame(self, win, left, top, width, height, what):
+        """Waits until a raised frame shows (frame_raised)."""
+        harness.wait_for(lambda: self.frame_raised(win, left, top, width, height), what=what)
 
     def hover(self, win, cx, cy):
         self.x.move(*win.to_screen(cx, cy))
@@ -214,24 +214,34 @@ class MenuTest(unittest.TestCase):
         prog = self.start(cd)
         win = self.main_window(prog)
         recorder = os.path.join(cd.root, "Tools", "recorder").encode()
-        self.x.move(3, 3)
-        harness.wait_for(lambda: self.x.focus() == win.id, what="the menu to take the keyboard")
-        self.x.key("Down")
-        self.wait_frame(win, 26, 90, 245, 45, "entry 1's frame by key")
+
+        def select_entry_1():
+            self.x.move(3, 3)
+            harness.wait_for(lambda: self.x.focus() == win.id, what="the menu to take the keyboard")
+            harness.wait_for(lambda: not self.frame_raised(win, 26, 270, 245, 18), what="no frame")
+            self.x.key("Down")
+            self.wait_frame(win, 26, 90, 245, 45, "entry 1's frame by key")
+
+        def settled():
+            """The menu has handled every key that waited: a tick raises the demo entry's frame
+            under the pointer, which comes after them."""
+            self.hover(win, 100, 274)
+            self.wait_frame(win, 26, 270, 245, 18, "the demo frame")
+            harness.wait_for_no_process(recorder)
+
+        select_entry_1()
         self.x.output(["xdotool", "key", "--delay", "250", *["Return"] * 5])
         self.assertEqual(cd.launches(), [], "the Returns came during the pause")
         harness.wait_for(cd.launches, timeout=15, what="the recorder to run")
-        self.wait_frame(win, 26, 90, 245, 45, "the tick after the pause showing the selection")
-        harness.wait_for_no_process(recorder)
+        settled()
         self.assertEqual(len(cd.launches()), 1, "five Returns in the pause: one launch")
 
+        select_entry_1()
         self.x.output(["xdotool", "keydown", "Return", "sleep", "3", "keyup", "Return"])
         harness.wait_for(lambda: len(cd.launches()) >= 2, timeout=15, what="the second launch")
-        self.wait_frame(win, 26, 90, 245, 45, "the tick after the pause showing the selection")
-        harness.wait_for_no_process(recorder)
+        settled()
         self.assertEqual(len(cd.launches()), 2, "a held Return: one launch")
-        self.x.key("Escape")
-        self.assertEqual(prog.wait_exit(), 0)
+        self.close_menu(prog, win)
 
     def test_parameters_with_umlauts_reach_a_program_in_utf8(self):
         """The start-up file is Windows-1252; the recorder, a program of this system, gets its

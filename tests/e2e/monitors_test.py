@@ -74,6 +74,17 @@ class MonitorsTest(unittest.TestCase):
         for name, geometry, outputs in monitors:
             self.x.output(["xrandr", "--setmonitor", name, geometry, outputs])
 
+    def start_menu(self):
+        """The menu of a new sample CD, once its window has its size."""
+        cd = menu_test.Cd()
+        self.addCleanup(cd.remove)
+        prog = harness.Program([os.path.join(cd.root, "start")], self.x, cwd=cd.root,
+                               env={"CDSTART_RECORDER_LOG": cd.log})
+        self.addCleanup(prog.stop)
+        win = prog.window()
+        harness.wait_for(lambda: win.geometry()[2] == 584, what="the main window's size")
+        return prog, win
+
     def test_the_menu_and_the_screen_row_take_the_primary_monitor(self):
         cases = [
             ("one monitor across the screen", [], (0, 3840)),
@@ -87,19 +98,35 @@ class MonitorsTest(unittest.TestCase):
                                       capture_output=True, check=True, timeout=30).stdout.decode()
                 self.assertIn(f"Grafikaufl\xf6sung: {width}x1080\n", rows)
 
-                cd = menu_test.Cd()
-                self.addCleanup(cd.remove)
-                prog = harness.Program([os.path.join(cd.root, "start")], self.x, cwd=cd.root,
-                                       env={"CDSTART_RECORDER_LOG": cd.log})
-                self.addCleanup(prog.stop)
-                win = prog.window()
-                harness.wait_for(lambda: win.geometry()[2] == 584, what="the main window's size")
+                prog, win = self.start_menu()
                 self.assertEqual(win.geometry()[:2], (left + (width - 584) // 2, (1080 - 422) // 2))
                 menu_test.MenuTest.close_menu(self, prog, win)
+
+    def test_a_message_box_opens_over_the_menu_on_its_monitor(self):
+        """The menu moved from the primary monitor on the right to the left one: the box of a
+        missing document opens centred over it there."""
+        self.set_monitors(("LEFT", LEFT, "none"), ("*RIGHT", RIGHT, "DUMMY0"))
+        prog, win = self.start_menu()
+        self.x.output(["xdotool", "windowmove", str(win.id), "300", "200"])
+        harness.wait_for(lambda: win.geometry()[:2] == (300, 200), what="the menu on the left monitor")
+        self.hover(win, 150, 155)
+        self.wait_frame(win, 26, 135, 245, 45, "entry 2's frame")
+        win.click(150, 155)
+        ids = harness.wait_for(lambda: [w for w in self.x.windows(pid=prog.pid) if w != win.id],
+                               what="the message box")
+        box = harness.Window(self.x, ids[0])
+        bx, by, bw, bh = harness.wait_for(lambda: box.geometry() if box.geometry()[2] > 1 else None,
+                                          what="the box's size")
+        self.assertLessEqual(abs(bx - (300 + (584 - bw) // 2)), 1, (bx, bw))
+        self.assertLessEqual(abs(by - (200 + (422 - bh) // 2)), 1, (by, bh))
+        self.x.key("Return")
+        harness.wait_for(lambda: box.id not in self.x.windows(pid=prog.pid), what="the box to close")
+        menu_test.MenuTest.close_menu(self, prog, win)
 
     # The frame helpers of the menu test, for close_menu.
     hover = menu_test.MenuTest.hover
     wait_frame = menu_test.MenuTest.wait_frame
+    frame_raised = menu_test.MenuTest.frame_raised
 
 
 if __name__ == "__main__":

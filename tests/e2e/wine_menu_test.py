@@ -254,6 +254,40 @@ class WineMenuBase(WineFixture):
         harness.wait_for_no_process(b"recorder.exe", timeout=20)
         self.assertEqual(len(self.launches(cd)), len(cases), "one launch per press on the entry")
 
+    def test_keys_during_the_pause_and_a_held_key_start_once(self):
+        """As on Linux (menu_test): five Returns typed while the hour-glass shows start the
+        entry once, and Return held through the pause and beyond it once more."""
+        cd = self.new_cd()
+        prog = self.start(cd)
+        main = self.main_origin()
+
+        def select_entry_1():
+            self.x.move(2, 2)
+            harness.wait_for(lambda: not self.raised(main, 26, 90, 245, 45) and not self.raised(main, 26, 270, 245, 18),
+                             timeout=20, what="no frame")
+            self.x.key("Down")
+            harness.wait_for(lambda: self.raised(main, 26, 90, 245, 45), timeout=20, what="entry 1's frame by key")
+
+        def settled():
+            """The menu has handled every key that waited: a tick raises the demo entry's frame
+            under the pointer, which comes after them."""
+            self.hover_until_raised(main, (100, 274), (26, 270, 245, 18), "the demo frame")
+            harness.wait_for_no_process(b"recorder.exe", timeout=20)
+
+        self.hover_until_raised(main, (150, 110), (26, 90, 245, 45), "the menu on the screen")
+        select_entry_1()
+        self.x.output(["xdotool", "key", "--delay", "250", *["Return"] * 5])
+        harness.wait_for(lambda: self.launches(cd), timeout=20, what="the recorder to run")
+        settled()
+        self.assertEqual(len(self.launches(cd)), 1, "five Returns in the pause: one launch")
+
+        select_entry_1()
+        self.x.output(["xdotool", "keydown", "Return", "sleep", "3", "keyup", "Return"])
+        harness.wait_for(lambda: len(self.launches(cd)) >= 2, timeout=20, what="the second launch")
+        settled()
+        self.assertEqual(len(self.launches(cd)), 2, "a held Return: one launch")
+        self.close_menu(prog, main)
+
     def test_missing_configuration_warns_first(self):
         cd = self.new_cd(ini=None)
         prog = self.start(cd)

@@ -46,6 +46,7 @@ def parent_of(x, wid):
 class WindowManagerMenuTest(unittest.TestCase):
     # The frame helpers of the bare-server menu test, for the same windows.
     wait_frame = menu_test.MenuTest.wait_frame
+    frame_raised = menu_test.MenuTest.frame_raised
     hover = menu_test.MenuTest.hover
     close_menu = menu_test.MenuTest.close_menu
     other_window = menu_test.MenuTest.other_window

@@ -242,3 +242,40 @@ TEST_F(Framework, CentredWindowsKeepTheirTopLeftCornerOnTheScreen) {
     EXPECT_GE(headless::WindowBounds(*dialog).Top, 0) << c.screenWidth;
   }
 }
+
+// A message box opens centred over the window that shows it, kept on that window's monitor;
+// with no window shown, centred on the primary monitor.
+TEST_F(Framework, MessageBoxesOpenOverTheirWindowOnItsMonitor) {
+  headless::SetScreenSize(1920, 1080);
+  headless::AddMonitor({-1280, 0, 0, 1024});  // a second monitor left of the primary one
+  const struct {
+    const char* what;
+    int left, top;      // the window's place (200 x 100); left below -2000: not shown
+    TPoint box;         // a 300 x 120 box's top left corner
+  } cases[] = {
+      {"over a window on the primary monitor", 800, 400, {750, 390}},
+      {"over a window on the left monitor", -900, 300, {-950, 290}},
+      {"at the left monitor's left edge", -1280, 0, {-1280, 0}},
+      {"a window mostly on the primary monitor, across its edge", -60, 900, {0, 890}},
+      {"at the primary monitor's bottom right corner", 1800, 1000, {1620, 960}},
+      {"no window shown", -3000, 0, {(1920 - 300) / 2, (1080 - 120) / 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Recorder f;
+    f.SetPosition(TPosition::poDesigned);
+    f.SetLeft(c.left);
+    f.SetTop(c.top);
+    if (c.left > -2000) f.Show();
+    const TPoint p = MessageBoxPlace(&f, 300, 120);
+    EXPECT_EQ(p.x, c.box.x);
+    EXPECT_EQ(p.y, c.box.y);
+  }
+  const TPoint none = MessageBoxPlace(nullptr, 300, 120);
+  EXPECT_EQ(none.x, (1920 - 300) / 2);
+  // The monitor of a window is the one that shows the most of it.
+  const std::vector<TMonitor> monitors = {{{0, 0, 100, 100}, 100, 100}, {{100, 0, 300, 100}, 400, 200}};
+  EXPECT_EQ(MonitorFor(monitors, {60, 0, 160, 50}).PixelWidth, 400);
+  EXPECT_EQ(MonitorFor(monitors, {40, 0, 140, 50}).PixelWidth, 100);
+  EXPECT_EQ(MonitorFor(monitors, {500, 0, 600, 50}).PixelWidth, 100) << "on none: the primary one";
+}

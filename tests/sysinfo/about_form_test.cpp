@@ -105,6 +105,28 @@ TEST_F(AboutDialog, ShowingFillsAllFifteenRows) {
   });
 }
 
+// The resolution row is the resolution of the monitor that shows the menu, in its own pixels,
+// whatever the scale the windows are drawn at.
+TEST_F(AboutDialog, TheResolutionRowIsTheMonitorsInDevicePixels) {
+  const struct {
+    double scale;
+    int mainLeft;  // logical, where the main window is moved to
+    const char* row;
+  } cases[] = {
+      {0, 100, "1280x1024"},  {1.25, 100, "1280x1024"}, {1.5, 100, "1280x1024"},
+      {1.75, 100, "1280x1024"}, {2, 100, "1280x1024"},  {0, 1400, "1920x1200"},
+      {1.5, 900, "1920x1200"},  {2, 700, "1920x1200"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.scale << " at " << c.mainLeft);
+    headless::SetScreenSize(1280, 1024);
+    headless::AddMonitor({1280, 0, 3200, 1200});
+    Screen.SetScaleFactor(c.scale);
+    headless::MoveWindow(*main, c.mainLeft, 50);
+    ShowAndClose([&] { EXPECT_EQ(Value(9), c.row); });
+  }
+}
+
 TEST_F(AboutDialog, TimerRewritesTheClockAndUptimeRowsOnlyEverySecond) {
   ShowAndClose([&] {
     AboutForm->StringGrid1->SetCell(1, sysinfo::kTimeRow, "stale");
