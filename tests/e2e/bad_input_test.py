@@ -81,6 +81,11 @@ def scrambled(jpeg, seed):
     return jpeg[:body] + noise.replace(b"\xff", b"\xfe") + b"\xff\xd9"
 
 
+def utf8_bytes(text):
+    """A text as a launch log shows its UTF-8 bytes (one Latin-1 character per byte)."""
+    return text.encode("utf-8").decode("latin-1")
+
+
 class BadInputTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -261,7 +266,7 @@ class BadInputTest(unittest.TestCase):
         cd.write("start.ini", noise + b"\r\n" + start_ini(entries=[("Eins", "Tools", "recorder bin\xe4r")]))
         prog = self.start(cd)
         win = self.main_window(prog)
-        self.assertEqual(self.launch(cd, win, *entry(1), 0), [cd.path("Tools/recorder"), "bin\xe4r"])
+        self.assertEqual(self.launch(cd, win, *entry(1), 0), [cd.path("Tools/recorder"), utf8_bytes("bin\xe4r")])
         self.close(prog, win)
 
     def test_a_folder_named_like_the_start_up_file_counts_as_missing(self):
@@ -356,8 +361,11 @@ class BadInputTest(unittest.TestCase):
         win = self.main_window(prog)
         # A value is cut to 2047 bytes: "recorder " and 2038 of the parameter's bytes.
         self.assertEqual(self.launch(cd, win, *entry(1), 0), [cd.path("Tools/recorder"), "a" * 2038])
-        # Windows-1252 bytes reach the program as they stand in the file.
-        self.assertEqual(self.launch(cd, win, *entry(2), 1), [cd.path("Tools/recorder"), high.decode("latin-1")])
+        # Windows-1252 characters reach the program in UTF-8, this system's character set; the
+        # five bytes Windows-1252 leaves unassigned as the control characters of their numbers.
+        characters = "".join(chr(b) if b in (0x81, 0x8D, 0x8F, 0x90, 0x9D) else bytes([b]).decode("cp1252")
+                             for b in high)
+        self.assertEqual(self.launch(cd, win, *entry(2), 1), [cd.path("Tools/recorder"), utf8_bytes(characters)])
         # A folder name longer than any the system allows names no file.
         self.click(win, *entry(3))
         self.dismiss_box(prog, [win.id])
