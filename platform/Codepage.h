@@ -26,4 +26,8 @@ std::string AnsiFromUtf8Lossy(std::string_view utf8);
 // starts with none: a stray or cut-short sequence, an overlong form, a surrogate.
 std::size_t DecodeUtf8(std::string_view s, char32_t& cp);
 
+// A wide text (UTF-16 on Windows, as its command line and file names are; UTF-32 elsewhere) as
+// UTF-8. A lone surrogate, which no name can be typed with, becomes U+FFFD.
+std::string Utf8FromWide(std::wstring_view wide);
+
 }  // namespace platform

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,8 +42,20 @@ std::string AnsiFromSystem(std::string_view text);
 // their arguments: UTF-8 in a UTF-8 locale and in the plain C locale, the locale's own character
 // set otherwise. Unchanged on Windows, whose programs speak the ANSI code page.
 std::string TerminalText(std::string_view cp1252);
+// Writes a UTF-8 text to `stream` (stdout or stderr) when that is a console window, in the
+// console's own characters (Windows: as UTF-16, whatever its code page), and returns true;
+// false, writing nothing, when the stream goes to a file or a pipe, or on Linux, whose
+// terminals take the bytes as they are.
+bool WriteToConsole(std::FILE* stream, std::string_view utf8);
 
 // --- files ------------------------------------------------------------------------------------
+// The author's tool names files in UTF-8 on every system (its command line and
+// std::filesystem give them so). Called once at its start, it has the file functions below
+// reach Windows in UTF-16 for any name: a part of a path between separators that is UTF-8
+// beyond ASCII is taken as UTF-8, any other (a name of the CD's files in Windows-1252, as its
+// INI files spell them) in the ANSI code page as before; ParamStr(0) and CurrentFolder then
+// answer in UTF-8. The menu never calls it. Nothing changes on Linux, whose names are bytes.
+void NameFilesInUtf8();
 // True when a file (not a folder) exists at the path.
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "tools/Paths.h"
+
 namespace authoring {
 
 bool TakeCdArgument(int argc, char** argv, int& i, CdArguments& a) {
@@ -11,7 +13,7 @@ bool TakeCdArgument(int argc, char** argv, int& i, CdArguments& a) {
     return !a.options.iniName.empty();
   }
   if (a.root.empty() && !arg.empty() && !arg.starts_with("-")) {
-    a.root = argv[i];
+    a.root = PathOf(argv[i]);
     return true;
   }
   return false;

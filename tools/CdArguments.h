@@ -2,7 +2,7 @@
 // (--ini NAME) or by its program's (--program NAME.exe), and the CD folder itself.
 #pragma once
 
-#include <string>
+#include <filesystem>
 
 #include "tools/check/Checker.h"
 
@@ -10,7 +10,7 @@ namespace authoring {
 
 struct CdArguments {
   CheckOptions options;
-  std::string root;
+  std::filesystem::path root;
 };
 
 // Takes argv[i], and its value after it, when it is one of those arguments (moving i past

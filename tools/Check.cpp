@@ -12,6 +12,8 @@
 #include "tools/Display.h"
 #include "tools/check/Checker.h"
 #include "tools/Commands.h"
+#include "tools/Console.h"
+#include "tools/Paths.h"
 
 int RunCheck(int argc, char** argv) {
   authoring::CdArguments a;
@@ -30,27 +32,25 @@ int RunCheck(int argc, char** argv) {
   }
   std::error_code ec;
   authoring::CheckOptions& options = a.options;
-  const char* root = a.root.c_str();
   if (bad || a.root.empty()) {
-    std::fputs("usage: cdstart check [--ini NAME | --program NAME.exe] [--json] [--strict] CDROOT\n",
-               stderr);
+    authoring::Print(stderr, "usage: cdstart check [--ini NAME | --program NAME.exe] [--json] [--strict] CDROOT\n");
     return 2;
   }
-  if (!std::filesystem::is_directory(root, ec)) {
-    std::fprintf(stderr, "cdstart check: %s is not a folder\n", root);
+  if (!std::filesystem::is_directory(a.root, ec)) {
+    authoring::Printf(stderr, "cdstart check: %s is not a folder\n", authoring::TextOf(a.root).c_str());
     return 2;
   }
   // The main window's texts are measured with its own windows and fonts where windows can be
   // made; without a display that is said, and the rest of the check holds.
   std::string displayError;
   options.measureLayout = authoring::EnsureDisplay(displayError);
-  authoring::CheckReport report = authoring::CheckCd(root, options);
+  authoring::CheckReport report = authoring::CheckCd(a.root, options);
   if (!options.measureLayout) {
     report.findings.push_back({"", 0, authoring::Severity::Note,
                                "the widths of the title and the captions were not measured: " +
                                    displayError});
   }
   const std::string out = json ? authoring::FormatJson(report) : authoring::FormatText(report);
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  authoring::Print(stdout, out);
   return authoring::ExitCode(report, strict);
 }

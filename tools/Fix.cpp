@@ -13,6 +13,8 @@
 #include "tools/CdArguments.h"
 #include "tools/check/IniRewrite.h"
 #include "tools/Commands.h"
+#include "tools/Console.h"
+#include "tools/Paths.h"
 
 int RunFix(int argc, char** argv) {
   authoring::CdArguments a;
@@ -20,39 +22,38 @@ int RunFix(int argc, char** argv) {
   for (int i = 1; i < argc && !bad; ++i) bad = !authoring::TakeCdArgument(argc, argv, i, a);
   std::error_code ec;
   const authoring::CheckOptions& options = a.options;
-  const char* root = a.root.c_str();
   if (bad || a.root.empty()) {
-    std::fputs("usage: cdstart fix [--ini NAME | --program NAME.exe] CDROOT\n", stderr);
+    authoring::Print(stderr, "usage: cdstart fix [--ini NAME | --program NAME.exe] CDROOT\n");
     return 2;
   }
-  if (!std::filesystem::is_directory(root, ec)) {
-    std::fprintf(stderr, "cdstart fix: %s is not a folder\n", root);
+  if (!std::filesystem::is_directory(a.root, ec)) {
+    authoring::Printf(stderr, "cdstart fix: %s is not a folder\n", authoring::TextOf(a.root).c_str());
     return 2;
   }
-  const std::vector<authoring::FixedFile> fixed = authoring::FixCd(root, options);
+  const std::vector<authoring::FixedFile> fixed = authoring::FixCd(a.root, options);
   if (fixed.empty()) {
-    std::fprintf(stderr, "cdstart fix: no INI file of the menu on the CD (%s)\n",
-                 options.iniName.c_str());
+    authoring::Printf(stderr, "cdstart fix: no INI file of the menu on the CD (%s)\n",
+                      options.iniName.c_str());
     return 1;
   }
   int failed = 0;
   int backups = 0;
   for (const authoring::FixedFile& f : fixed) {
     if (!f.error.empty()) {
-      std::fprintf(stderr, "cdstart fix: %s %s\n", f.file.c_str(), f.error.c_str());
+      authoring::Printf(stderr, "cdstart fix: %s %s\n", f.file.c_str(), f.error.c_str());
       ++failed;
       continue;
     }
     if (f.changes.empty()) {
-      std::printf("%s: unchanged: Windows-1252, CR LF, no byte-order mark\n", f.file.c_str());
+      authoring::Printf(stdout, "%s: unchanged: Windows-1252, CR LF, no byte-order mark\n", f.file.c_str());
       continue;
     }
     std::string line = f.file + ":";
     for (std::size_t i = 0; i < f.changes.size(); ++i) line += (i ? "; " : " ") + f.changes[i];
     line += "; the file as it was: " + f.backup + "\n";
-    std::fputs(line.c_str(), stdout);
+    authoring::Print(stdout, line);
     ++backups;
   }
-  if (backups > 0) std::puts("delete the backups before the CD is burned");
+  if (backups > 0) authoring::Print(stdout, "delete the backups before the CD is burned\n");
   return failed > 0 ? 1 : 0;
 }

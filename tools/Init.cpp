@@ -11,6 +11,8 @@
 #include "submenu/SubMenuLayout.h"
 #include "platform/System.h"
 #include "tools/Commands.h"
+#include "tools/Console.h"
+#include "tools/Paths.h"
 
 namespace authoring {
 namespace {
@@ -162,7 +164,7 @@ std::string CopyProgram(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
   if (!ec) fs::permissions(to, kExecutable, ec);
-  return ec ? "cannot copy " + from.string() + " to " + to.string() + ": " + ec.message() : "";
+  return ec ? "cannot copy " + TextOf(from) + " to " + TextOf(to) + ": " + ec.message() : "";
 }
 
 NewCd WriteNewCd(const fs::path& dir, const std::vector<ReleaseProgram>& programs) {
@@ -170,18 +172,18 @@ NewCd WriteNewCd(const fs::path& dir, const std::vector<ReleaseProgram>& program
   std::error_code ec;
   if (fs::exists(dir, ec)) {
     if (!fs::is_directory(dir, ec)) {
-      cd.error = dir.string() + " is a file, not a folder";
+      cd.error = TextOf(dir) + " is a file, not a folder";
       return cd;
     }
     if (!fs::is_empty(dir, ec) || ec) {
-      cd.error = dir.string() + " is not empty: init writes only into a new or empty folder";
+      cd.error = TextOf(dir) + " is not empty: init writes only into a new or empty folder";
       return cd;
     }
   }
   for (const char* folder : {"lizenz", "demo", "Viewer/Hinweise", "Handbuch"}) {
     fs::create_directories(dir / folder, ec);
     if (ec) {
-      cd.error = "cannot make " + (dir / folder).string() + ": " + ec.message();
+      cd.error = "cannot make " + TextOf(dir / folder) + ": " + ec.message();
       return cd;
     }
   }
@@ -191,7 +193,7 @@ NewCd WriteNewCd(const fs::path& dir, const std::vector<ReleaseProgram>& program
     file.write(content.data(), static_cast<std::streamsize>(content.size()));
     file.close();
     if (!file) {
-      cd.error = "cannot write " + (dir / relative).string();
+      cd.error = "cannot write " + TextOf(dir / relative);
       return;
     }
     cd.written.push_back(relative);
@@ -218,26 +220,26 @@ NewCd WriteNewCd(const fs::path& dir, const std::vector<ReleaseProgram>& program
 
 int RunInit(int argc, char** argv) {
   if (argc != 2 || argv[1][0] == '-' || argv[1][0] == '\0') {
-    std::fputs("usage: cdstart init DIR\n", stderr);
+    authoring::Print(stderr, "usage: cdstart init DIR\n");
     return 2;
   }
   // The programs of the builds are found from the tool's own folder.
   const std::filesystem::path tool =
-      platform::NativePath(config::ExtractFilePath(platform::ParamStr(0)));
+      authoring::PathOf(platform::NativePath(config::ExtractFilePath(platform::ParamStr(0))));
   const authoring::NewCd cd =
-      authoring::WriteNewCd(argv[1], authoring::FindReleasePrograms(tool));
-  for (const std::string& f : cd.written) std::printf("wrote %s\n", f.c_str());
+      authoring::WriteNewCd(authoring::PathOf(argv[1]), authoring::FindReleasePrograms(tool));
+  for (const std::string& f : cd.written) authoring::Printf(stdout, "wrote %s\n", f.c_str());
   for (const authoring::ReleaseProgram& p : cd.copied) {
-    std::printf("copied %s: the %s build's release program, from %s%s%s\n", p.name.c_str(),
-                p.build.c_str(), p.path.string().c_str(), p.note.empty() ? "" : "; ",
+    authoring::Printf(stdout, "copied %s: the %s build's release program, from %s%s%s\n", p.name.c_str(),
+                p.build.c_str(), authoring::TextOf(p.path).c_str(), p.note.empty() ? "" : "; ",
                 p.note.c_str());
   }
   if (!cd.error.empty()) {
-    std::fprintf(stderr, "cdstart init: %s\n", cd.error.c_str());
+    authoring::Printf(stderr, "cdstart init: %s\n", cd.error.c_str());
     return 1;
   }
   if (cd.copied.size() < 2) {
-    std::printf("copy %s into %s before making the disc (scripts/build %s makes it)\n",
+    authoring::Printf(stdout, "copy %s into %s before making the disc (scripts/build %s makes it)\n",
                 cd.copied.empty()
                     ? "start.exe (Windows) and start (Linux)"
                     : (cd.copied[0].name == "start" ? "start.exe (Windows)" : "start (Linux)"),

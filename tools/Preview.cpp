@@ -36,8 +36,10 @@
 #include "sysinfo/About.h"
 #include "tools/Text.h"
 #include "tools/Commands.h"
+#include "tools/Console.h"
 #include "tools/Display.h"
 #include "tools/Images.h"
+#include "tools/Paths.h"
 #include "tools/Preview.h"
 #include "tools/check/Checker.h"
 #include "tools/check/Run.h"
@@ -54,26 +56,18 @@ struct Options {
 };
 
 int Usage() {
-  std::fputs(
+  authoring::Print(stderr, 
       "usage: cdstart preview CDROOT --out FILE.png|FILE.jpg [--submenu] [--hover N] [--debug]\n"
       "                       [--ini NAME | --program NAME.exe] [--scale F]\n"
       "  F: 1 to 4, the display scaling (1.5 for 150 %)\n"
-      "  N: 1 to 6, or demo, viewer, close, licence (the sub-menu: 1 to 6 or close)\n",
-      stderr);
+      "  N: 1 to 6, or demo, viewer, close, licence (the sub-menu: 1 to 6 or close)\n");
   return 2;
 }
 
 int Fail(const std::string& text) {
   const std::string line = "cdstart preview: " + platform::Utf8FromAnsi(text) + "\n";
-  std::fputs(line.c_str(), stderr);
+  authoring::Print(stderr, line);
   return 1;
-}
-
-std::string WindowsSyntax(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  if (path.empty() || path.back() != '\\') path += '\\';
-  return path;
 }
 
 // The zone asked for: the point of the window to hover and the frame it raises, or an error.
@@ -225,7 +219,7 @@ std::string Render(const authoring::PreviewRequest& o, authoring::PreviewPicture
 }
 
 bool WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream file(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+  std::ofstream file(authoring::PathOf(path), std::ios::binary | std::ios::trunc);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   file.close();
   return static_cast<bool>(file);
@@ -246,7 +240,7 @@ std::string PictureFormatOf(const std::string& path) {
 PreviewPicture DrawPreview(const std::filesystem::path& root, const PreviewRequest& request) {
   PreviewPicture picture;
   auto& hooks = platform::hooks::Current();
-  std::string module = WindowsSyntax(root.string()) + config::ChangeFileExt(request.ini, ".exe");
+  std::string module = MenuProgramPath(root, request.ini);
   hooks.moduleFileName = [module] { return module; };
   hooks.messageBox = [&picture](const std::string& text) { picture.boxes.push_back(text); };
   picture.error = Render(request, picture);
@@ -267,24 +261,24 @@ int RunPreview(int argc, char** argv) {
   if (!ParseArguments(argc, argv, o)) return Usage();
   const std::string format = authoring::PictureFormatOf(o.out);
   if (format.empty()) {
-    std::fprintf(stderr, "cdstart preview: %s: the picture is written as PNG (.png) or JPEG (.jpg)\n",
+    authoring::Printf(stderr, "cdstart preview: %s: the picture is written as PNG (.png) or JPEG (.jpg)\n",
                  o.out.c_str());
     return 2;
   }
   std::error_code ec;
-  const fs::path root = fs::absolute(o.root, ec);
+  const fs::path root = fs::absolute(authoring::PathOf(o.root), ec);
   if (ec || !fs::is_directory(root, ec)) {
-    std::fprintf(stderr, "cdstart preview: %s is not a folder\n", o.root.c_str());
+    authoring::Printf(stderr, "cdstart preview: %s is not a folder\n", o.root.c_str());
     return 2;
   }
   // The output's folder is taken before the current folder becomes the CD's root.
-  o.out = fs::absolute(o.out, ec).string();
+  o.out = authoring::TextOf(fs::absolute(authoring::PathOf(o.out), ec));
 
   vcl::Screen.SetScaleFactor(o.scale);
   std::string error;
   if (!authoring::EnsureDisplay(error)) return Fail(error);
   fs::current_path(root, ec);
-  if (ec) return Fail("cannot enter " + o.root);
+  if (ec) return Fail("cannot enter " + authoring::Cp1252FromUtf8(o.root));
 
   const authoring::PreviewPicture picture =
       authoring::DrawPreview(root, {o.ini, o.hover, o.subMenu, o.debug});
@@ -297,8 +291,8 @@ int RunPreview(int argc, char** argv) {
   for (const std::string& text : picture.boxes) {
     const std::string line =
         "the menu shows a message box on the way: \"" + platform::Utf8FromAnsi(text) + "\"\n";
-    std::fputs(line.c_str(), stdout);
+    authoring::Print(stdout, line);
   }
-  std::printf("wrote %s (%d x %d)\n", o.out.c_str(), picture.width, picture.height);
+  authoring::Printf(stdout, "wrote %s (%d x %d)\n", o.out.c_str(), picture.width, picture.height);
   return 0;
 }

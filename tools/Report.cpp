@@ -19,6 +19,8 @@
 #include "tools/ReportPage.h"
 #include "tools/Text.h"
 #include "tools/check/Checker.h"
+#include "tools/Console.h"
+#include "tools/Paths.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -79,19 +81,18 @@ int RunReport(int argc, char** argv) {
     }
   }
   authoring::CheckOptions& options = a.options;
-  const std::string& root = a.root;
+  const std::string root = authoring::TextOf(a.root);
   if (bad || root.empty() || out.empty()) {
-    std::fputs("usage: cdstart report [--ini NAME | --program NAME.exe] CDROOT --out FILE.html\n",
-               stderr);
+    authoring::Print(stderr, "usage: cdstart report [--ini NAME | --program NAME.exe] CDROOT --out FILE.html\n");
     return 2;
   }
   std::error_code ec;
-  const fs::path cd = fs::absolute(root, ec);
+  const fs::path cd = fs::absolute(a.root, ec);
   if (ec || !fs::is_directory(cd, ec)) {
-    std::fprintf(stderr, "cdstart report: %s is not a folder\n", root.c_str());
+    authoring::Printf(stderr, "cdstart report: %s is not a folder\n", root.c_str());
     return 2;
   }
-  const fs::path page = fs::absolute(out, ec);
+  const fs::path page = fs::absolute(authoring::PathOf(out), ec);
 
   authoring::PageContent content;
   content.cd = root;
@@ -126,7 +127,7 @@ int RunReport(int argc, char** argv) {
   file.write(html.data(), static_cast<std::streamsize>(html.size()));
   file.close();
   if (!file) {
-    std::fprintf(stderr, "cdstart report: cannot write %s\n", out.c_str());
+    authoring::Printf(stderr, "cdstart report: cannot write %s\n", out.c_str());
     return 1;
   }
   const auto drawn = std::count_if(content.states.begin(), content.states.end(),
@@ -136,7 +137,7 @@ int RunReport(int argc, char** argv) {
     const int n = r.Count(s);
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
   };
-  std::printf("wrote %s: %ld of %zu pictures, %s, %s, %s, %zu files\n", out.c_str(),
+  authoring::Printf(stdout, "wrote %s: %ld of %zu pictures, %s, %s, %s, %zu files\n", out.c_str(),
               static_cast<long>(drawn), content.states.size(),
               count(authoring::Severity::Error, "error").c_str(),
               count(authoring::Severity::Warning, "warning").c_str(),

@@ -11,6 +11,7 @@
 
 #include "config/IniFile.h"
 #include "tools/Commands.h"
+#include "tools/Console.h"
 
 int RunSettings(int argc, char** argv) {
   bool viewer = false;
@@ -27,7 +28,7 @@ int RunSettings(int argc, char** argv) {
     }
   }
   if (!file) {
-    std::fputs("usage: cdstart settings [--viewer] FILE\n", stderr);
+    authoring::Print(stderr, "usage: cdstart settings [--viewer] FILE\n");
     return 2;
   }
   const std::vector<config::SettingRead> reads =

@@ -8,14 +8,16 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/Codepage.h"
 #include "platform/System.h"
 #include "sysinfo/About.h"
 #include "sysinfo/InfoRows.h"
 #include "tools/Commands.h"
+#include "tools/Console.h"
 
 int RunSysinfo(int argc, char** /*argv*/) {
   if (argc > 1) {
-    std::fputs("usage: cdstart sysinfo\n", stderr);
+    authoring::Print(stderr, "usage: cdstart sysinfo\n");
     return 2;
   }
 #ifdef _WIN32
@@ -31,8 +33,13 @@ int RunSysinfo(int argc, char** /*argv*/) {
     rows[10].second.clear();
   }
   for (const auto& [caption, value] : rows) {
+#ifdef _WIN32
+    // UTF-8, which Print shows in the console's own characters.
+    const std::string line = platform::Utf8FromAnsi(caption + ": " + value + "\n");
+#else
     const std::string line = platform::TerminalText(caption + ": " + value + "\n");
-    std::fwrite(line.data(), 1, line.size(), stdout);
+#endif
+    authoring::Print(stdout, line);
   }
   return 0;
 }

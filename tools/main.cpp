@@ -1,9 +1,13 @@
 // cdstart: the CD author's tool. The first argument names the subcommand.
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/Codepage.h"
 #include "platform/System.h"
 #include "tools/Commands.h"
+#include "tools/Console.h"
 
 namespace {
 
@@ -35,14 +39,13 @@ constexpr Command kCommands[] = {
 };
 
 int Usage(std::FILE* out, int exitCode) {
-  std::fputs("usage: cdstart COMMAND [ARGUMENTS]\ncommands:\n", out);
-  for (const Command& c : kCommands) std::fprintf(out, "  %s\n", c.synopsis);
+  authoring::Print(out, "usage: cdstart COMMAND [ARGUMENTS]\ncommands:\n");
+  for (const Command& c : kCommands) authoring::Printf(out, "  %s\n", c.synopsis);
   return exitCode;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
+  platform::NameFilesInUtf8();
   platform::SetCommandLine(argc, argv);
   platform::TakeUserLocale();
   if (argc < 2) return Usage(stderr, 2);
@@ -51,6 +54,23 @@ int main(int argc, char** argv) {
     if (name == c.name) return c.run(argc - 1, argv + 1);
   }
   if (name == "--help" || name == "-h") return Usage(stdout, 0);
-  std::fprintf(stderr, "cdstart: unknown command '%s'\n", argv[1]);
+  authoring::Printf(stderr, "cdstart: unknown command '%s'\n", argv[1]);
   return Usage(stderr, 2);
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// The command line as Windows holds it, in UTF-16: the ANSI form main() gets would have "?"
+// for every character of a folder's name beyond the code page.
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < argc; ++i) texts.push_back(platform::Utf8FromWide(argv[i]));
+  std::vector<char*> args;
+  for (std::string& t : texts) args.push_back(t.data());
+  args.push_back(nullptr);
+  return Run(argc, args.data());
+}
+#else
+int main(int argc, char** argv) { return Run(argc, argv); }
+#endif

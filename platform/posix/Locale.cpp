@@ -63,4 +63,12 @@ std::string TerminalText(std::string_view cp1252) {
   return Convert("CP1252", target.c_str(), cp1252, out) ? out : Utf8FromAnsi(cp1252);
 }
 
+bool WriteToConsole(std::FILE* /*stream: a terminal takes the bytes as written*/,
+                    std::string_view /*utf8*/) {
+  return false;
+}
+
+// Linux names are bytes; the file layer takes the tool's UTF-8 as it is.
+void NameFilesInUtf8() {}
+
 }  // namespace platform

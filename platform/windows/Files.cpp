@@ -1,6 +1,7 @@
 // Files on Windows, the command line and the program's own file.
 #include <vector>
 
+#include "platform/Codepage.h"
 #include "platform/System.h"
 #include "platform/SystemHooks.h"
 #include "platform/windows/Win32.h"
@@ -14,9 +15,48 @@ std::vector<std::string>& Arguments() {
   return args;
 }
 
+bool& NamesInUtf8() {
+  static bool utf8 = false;
+  return utf8;
+}
+
+bool IsUtf8BeyondAscii(std::string_view part) {
+  bool beyond = false;
+  char32_t cp = 0;
+  for (std::size_t i = 0; i < part.size();) {
+    const std::size_t n = DecodeUtf8(part.substr(i), cp);
+    if (n == 0) return false;
+    beyond = beyond || n > 1;
+    i += n;
+  }
+  return beyond;
+}
+
+// The name Windows is given: what the ANSI functions would make of the bytes, or, for the
+// author's tool, each part between separators in UTF-8 where it is UTF-8.
+std::wstring WidePath(const std::string& path) {
+  if (!NamesInUtf8()) return win32::Widened(path, CP_ACP);
+  std::wstring wide;
+  std::size_t from = 0;
+  while (from <= path.size()) {
+    std::size_t to = path.find_first_of("\\/", from);
+    if (to == std::string::npos) to = path.size();
+    const std::string_view part = std::string_view(path).substr(from, to - from);
+    wide += win32::Widened(part, IsUtf8BeyondAscii(part) ? CP_UTF8 : CP_ACP);
+    if (to < path.size()) wide += static_cast<wchar_t>(path[to]);
+    from = to + 1;
+  }
+  return wide;
+}
+
+// A name Windows gave, in the program's strings: the ANSI code page's bytes, or the tool's UTF-8.
+std::string FromWindows(const std::wstring& wide) {
+  return NamesInUtf8() ? Utf8FromWide(wide) : win32::Narrowed(wide, CP_ACP);
+}
+
 DWORD Attributes(const std::string& path) {
   if (path.empty() || win32::HasNul(path)) return INVALID_FILE_ATTRIBUTES;
-  return ::GetFileAttributesA(path.c_str());
+  return ::GetFileAttributesW(WidePath(path).c_str());
 }
 
 win32::UniqueHandleObject OpenForReading(const std::string& path) {
@@ -24,12 +64,14 @@ win32::UniqueHandleObject OpenForReading(const std::string& path) {
     ::SetLastError(ERROR_INVALID_NAME);
     return win32::UniqueHandleObject(INVALID_HANDLE_VALUE);
   }
-  return win32::UniqueHandleObject(::CreateFileA(path.c_str(), GENERIC_READ,
+  return win32::UniqueHandleObject(::CreateFileW(WidePath(path).c_str(), GENERIC_READ,
                                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 }  // namespace
+
+void NameFilesInUtf8() { NamesInUtf8() = true; }
 
 void SetCommandLine(int argc, char** argv) {
   auto& args = Arguments();
@@ -40,7 +82,7 @@ void SetCommandLine(int argc, char** argv) {
 std::string ParamStr(int index) {
   if (index == 0) {
     const auto& hook = hooks::Current().moduleFileName;
-    return hook ? hook() : win32::ModuleFileName();
+    return hook ? hook() : FromWindows(win32::WideModuleFileName());
   }
   const auto& args = Arguments();
   if (index < 0 || static_cast<std::size_t>(index) > args.size()) return {};
@@ -103,11 +145,11 @@ std::string OpenErrorText(const std::string& path) {
 }
 
 std::string CurrentFolder() {
-  DWORD n = ::GetCurrentDirectoryA(0, nullptr);
+  DWORD n = ::GetCurrentDirectoryW(0, nullptr);
   if (n == 0) return {};
-  std::vector<char> buffer(n);
-  n = ::GetCurrentDirectoryA(n, buffer.data());
-  std::string folder(buffer.data(), n < buffer.size() ? n : 0);
+  std::vector<wchar_t> buffer(n);
+  n = ::GetCurrentDirectoryW(n, buffer.data());
+  std::string folder = FromWindows(std::wstring(buffer.data(), n < buffer.size() ? n : 0));
   if (!folder.empty() && folder.back() != '\\') folder += '\\';
   return folder;
 }

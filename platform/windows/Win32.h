@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace win32 {
@@ -72,6 +73,10 @@ class SelectedObject {
 std::string SystemMessage(DWORD code);
 // The running program's full path; empty when the system gives none.
 std::string ModuleFileName();
+std::wstring WideModuleFileName();
+// A text in a code page (CP_ACP, CP_UTF8) as UTF-16, and back.
+std::wstring Widened(std::string_view text, UINT codePage);
+std::string Narrowed(const std::wstring& wide, UINT codePage);
 
 // Paths and names handed to the ANSI functions stop at the first NUL byte; one inside the
 // text would make the system look at a different, shorter name.

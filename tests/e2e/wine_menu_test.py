@@ -129,7 +129,7 @@ class WineFixture:
         cdstart = os.path.join(os.path.dirname(cls.start_exe), "cdstart.exe")
         facts = subprocess.run([WINE_RUN, cdstart, "sysinfo"], env=dict(cls.x.env, **cls.env), timeout=120,
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True).stdout
-        system = [line for line in facts.decode("cp1252").splitlines() if line.startswith("Betriebssystem:")]
+        system = [line for line in facts.decode("utf-8").splitlines() if line.startswith("Betriebssystem:")]
         if system != [cls.SYSTEM_FACT]:
             raise AssertionError(f"Wine set to {cls.WINDOWS} reports {system}, not {cls.SYSTEM_FACT!r}")
 

@@ -5,12 +5,14 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
 using platform::AnsiFromUtf8;
 using platform::AnsiFromUtf8Lossy;
 using platform::Utf8FromAnsi;
+using platform::Utf8FromWide;
 
 TEST(Codepage, TextsThatHaveBothForms) {
   struct Case {
@@ -58,6 +60,30 @@ TEST(Codepage, TextsWithoutAWindows1252Form) {
   for (const Case& c : cases) {
     EXPECT_EQ(AnsiFromUtf8(c.utf8), std::nullopt) << c.what;
     EXPECT_EQ(AnsiFromUtf8Lossy(c.utf8), c.lossy) << c.what;
+  }
+}
+
+// Windows' command line and names in UTF-16: pairs of surrogates are one character, a lone one
+// (which no name typed on a keyboard holds) becomes U+FFFD.
+TEST(Codepage, WideTextsAsUtf8) {
+  struct Case {
+    const char* what;
+    std::wstring wide;
+    std::string utf8;
+  };
+  const std::vector<Case> cases = {
+      {"ASCII", L"C:\\CD\\start.ini", "C:\\CD\\start.ini"},
+      {"umlaut", L"J\u00FCrgen", "J\xC3\xBCrgen"},
+      {"Greek and Polish", L"\u0395\u03BB\u03AD\u03BD\u03B7 \u0141\u00F3d\u017A",
+       "\xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7 \xC5\x81\xC3\xB3" "d\xC5\xBA"},
+      {"euro sign", L"\u20AC", "\xE2\x82\xAC"},
+      {"emoji", L"\U0001F600!", "\xF0\x9F\x98\x80!"},
+      {"empty", L"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf8FromWide(c.wide), c.utf8) << c.what;
+  if constexpr (sizeof(wchar_t) == 2) {
+    const std::wstring lone = {L'a', static_cast<wchar_t>(0xD83D), L'b', static_cast<wchar_t>(0xDE00)};
+    EXPECT_EQ(Utf8FromWide(lone), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
   }
 }
 

@@ -6,6 +6,7 @@ file(GLOB tool_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/check/*.cpp $
      ${CMAKE_SOURCE_DIR}/tools/Disc.cpp ${CMAKE_SOURCE_DIR}/tools/SafeFiles.cpp ${CMAKE_SOURCE_DIR}/tools/Images.cpp
      ${CMAKE_SOURCE_DIR}/tools/ReportPage.cpp ${CMAKE_SOURCE_DIR}/tools/Brand.cpp
      ${CMAKE_SOURCE_DIR}/tools/PeResources.cpp ${CMAKE_SOURCE_DIR}/tools/VersionInfo.cpp
-     ${CMAKE_SOURCE_DIR}/tools/Signature.cpp ${CMAKE_SOURCE_DIR}/tools/WholeFile.cpp)
+     ${CMAKE_SOURCE_DIR}/tools/Signature.cpp ${CMAKE_SOURCE_DIR}/tools/WholeFile.cpp
+     ${CMAKE_SOURCE_DIR}/tools/Paths.cpp ${CMAKE_SOURCE_DIR}/tools/Console.cpp)
 target_sources(test_${name} PRIVATE ${tool_sources})
 target_link_libraries(test_${name} PRIVATE cdstart_png)

@@ -15,6 +15,7 @@
 #include "tools/Disc.h"
 #include "tools/Init.h"
 #include "tools/Text.h"
+#include "tools/Paths.h"
 
 namespace authoring {
 namespace {
@@ -216,7 +217,7 @@ void CheckAutorunInf(CheckRun& run, const std::string& exe, const std::string& t
   const std::string file = ShownPath(inf.onDisc);
   WindowsCaseNote(run, file, 0, inf, "autorun.inf");
   std::string bytes;
-  if (platform::ReadWholeFile(inf.native.string(), bytes) != platform::ReadStatus::Ok) {
+  if (ReadFile(inf.native, bytes) != platform::ReadStatus::Ok) {
     run.Add(file, 0, Severity::Error, "cannot be read; Windows would start nothing from it");
     return;
   }

@@ -7,6 +7,7 @@
 #include "config/IniFile.h"
 #include "platform/System.h"
 #include "tools/Text.h"
+#include "tools/Paths.h"
 
 namespace authoring {
 namespace {
@@ -251,7 +252,7 @@ std::optional<LoadedIni> LoadIni(CheckRun& run, const DiscEntry& entry, const st
   ini.file = ShownPath(entry.onDisc);
   ini.native = entry.native;
   std::string bytes;
-  if (platform::ReadWholeFile(entry.native.string(), bytes) != platform::ReadStatus::Ok) {
+  if (ReadFile(entry.native, bytes) != platform::ReadStatus::Ok) {
     run.Add(ini.file, 0, Severity::Error,
             "cannot be read; the menu would read it as a file without keys");
     return std::nullopt;

@@ -12,6 +12,7 @@
 #include "tools/check/Run.h"
 #include "tools/SafeFiles.h"
 #include "tools/Text.h"
+#include "tools/Paths.h"
 
 namespace authoring {
 namespace {
@@ -87,7 +88,7 @@ FixedFile Fix(const fs::path& root, const DiscEntry& e) {
   }
   const fs::path& file = at.path;
   std::string bytes;
-  if (platform::ReadWholeFile(file.string(), bytes) != platform::ReadStatus::Ok) {
+  if (ReadFile(file, bytes) != platform::ReadStatus::Ok) {
     f.error = "cannot be read";
     return f;
   }

@@ -9,6 +9,7 @@
 #include "platform/Backend.h"
 #include "platform/SystemHooks.h"
 #include "platform/Vcl.h"
+#include "tools/Paths.h"
 
 namespace authoring {
 namespace {
@@ -79,11 +80,7 @@ void CheckLayout(CheckRun& run, const LoadedIni& ini, const std::string& iniName
   const fs::path before = fs::current_path(ec);
   const fs::path root = fs::absolute(run.cd.Root(), ec);
   // Where autorun starts the menu: the program in the CD's root, and the current folder there.
-  std::string module = root.string();
-  for (char& c : module)
-    if (c == '/') c = '\\';
-  if (module.empty() || module.back() != '\\') module += '\\';
-  module += config::ChangeFileExt(iniName, ".exe");
+  std::string module = MenuProgramPath(root, iniName);
   auto& hooks = platform::hooks::Current();
   hooks.moduleFileName = [module] { return module; };
   hooks.messageBox = [](const std::string&) {};

@@ -11,6 +11,7 @@
 #include "tools/check/MenuChecks.h"
 #include "tools/check/MenuTexts.h"
 #include "tools/check/Pictures.h"
+#include "tools/Paths.h"
 
 namespace authoring {
 namespace {
@@ -83,7 +84,7 @@ void CheckBack(CheckRun& run, const LoadedIni& ini, const config::MainSettings& 
   std::string bytes;
   std::string failure;
   vcl::TPicture picture;
-  if (platform::ReadWholeFile(x.native.string(), bytes) != platform::ReadStatus::Ok) {
+  if (ReadFile(x.native, bytes) != platform::ReadStatus::Ok) {
     failure = CannotOpenText(shownPath);
   } else {
     try {
@@ -258,7 +259,7 @@ void CheckMainWindow(CheckRun& run, const LoadedIni& ini) {
   const std::vector<config::SettingRead> reads = config::MainSettingsReads();
   CheckReadKeys(run, ini, reads);
   config::MainSettings s;
-  config::ReadMainSettings(ini.native.string(), s);
+  config::ReadMainSettings(MenuPath(ini.native), s);
   const IniLayout& L = ini.layout;
 
   CheckBack(run, ini, s);

@@ -3,6 +3,7 @@
 #include "submenu/SubMenuLayout.h"
 #include "tools/check/EntryChecks.h"
 #include "tools/check/MenuChecks.h"
+#include "tools/Paths.h"
 
 namespace authoring {
 void CheckSubMenu(CheckRun& run, const std::string& folder, const DiscEntry& file) {
@@ -13,7 +14,7 @@ void CheckSubMenu(CheckRun& run, const std::string& folder, const DiscEntry& fil
   const std::vector<config::SettingRead> reads = config::SubMenuSettingsReads();
   CheckReadKeys(run, ini, reads);
   config::SubMenuSettings s;
-  config::ReadSubMenuSettings(ini.native.string(), s);
+  config::ReadSubMenuSettings(MenuPath(ini.native), s);
   const IniLayout& L = ini.layout;
 
   const int shown = menu::ShownSlots(s.Anzahl);
