@@ -130,7 +130,9 @@ const FaultCase kFaults[] = {
     {"autorun-no-label", "autorun.inf", 1, Severity::Note, "autorun.inf has no label="},
     {"autorun-template-label", "autorun.inf", 4, Severity::Warning,
      "label=Meine Produkt-CD is still the new CD's, not the menu's title \"Fragen & Antworten\": "
-     "Explorer names every such disc \"Meine Produkt-CD\"; write label=Fragen & Antworten"},
+     "Explorer names the drive \"Meine Produkt-CD\"; write label=Fragen & Antworten"},
+    {"autorun-other-label", "autorun.inf", 4, Severity::Warning,
+     "label=Test-CD is not the menu's title \"Fragen & Antworten\""},
     {"autorun-no-action", "autorun.inf", 1, Severity::Warning,
      "autorun.inf has no action=: Windows 7 and later show only the program's file name"},
     {"autorun-other-program", "autorun.inf", 2, Severity::Note,

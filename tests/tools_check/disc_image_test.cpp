@@ -146,7 +146,10 @@ TEST(DiscAdditions, TheCheckSeesTheDiscAsItWillBe) {
   };
   for (const auto& c : cases) {
     authoring::CheckOptions options;
-    for (const char* name : c.added) options.added[name] = Fixture("clean") / name;
+    // The clean CD's programs; an autorun.inf named, as these CDs are, Test-CD.
+    for (const char* name : c.added) {
+      options.added[name] = Fixture(std::string(name) == "autorun.inf" ? "no-start-exe" : "clean") / name;
+    }
     const authoring::CheckReport r = authoring::CheckCd(Fixture(c.cd), options);
     if (*c.finding == '\0') {
       EXPECT_TRUE(r.findings.empty()) << c.cd << ":\n" << authoring::FormatText(r);

@@ -282,11 +282,12 @@ void CheckAutorunInf(CheckRun& run, const std::string& exe, const std::string& t
   if (!label || label->value.empty()) {
     run.Add(file, layout.SectionLine("autorun"), Severity::Note,
             "autorun.inf has no label=: Explorer names the drive by the disc's volume label");
-  } else if (label->value == kNewCdTitle && title != kNewCdTitle) {
+  } else if (!title.empty() && label->value != title) {
     run.Add(file, label->line, Severity::Warning,
-            "label=" + label->value + " is still the new CD's, not the menu's title " +
-                Quoted(title) + ": Explorer names every such disc " + Quoted(label->value) +
-                "; write label=" + title);
+            "label=" + label->value +
+                (label->value == kNewCdTitle ? " is still the new CD's, not" : " is not") +
+                " the menu's title " + Quoted(title) + ": Explorer names the drive " +
+                Quoted(label->value) + "; write label=" + title);
   }
 }
 
@@ -318,7 +319,9 @@ void CheckDisc(CheckRun& run, const std::string& program, const std::string& sta
   if (const DiscEntry ini = run.cd.Find(startupFile); ini.kind == DiscEntry::Kind::File) {
     config::ReadMainSettings(ini.native.string(), settings);
   }
-  CheckAutorunInf(run, exe, MenuTitle(settings.Header, settings.Header2));
+  // The title as it is meant: a file saved as UTF-8 is told of on its own.
+  const std::string title = MenuTitle(settings.Header, settings.Header2);
+  CheckAutorunInf(run, exe, LooksLikeUtf8(title) ? Cp1252FromUtf8(title) : title);
   CheckOtherIniFiles(run, exe, startupFile);
 }
 
