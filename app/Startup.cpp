@@ -10,6 +10,8 @@ namespace app {
 int Start(int argc, char** argv) {
   platform::SetCommandLine(argc, argv);
   platform::TakeUserLocale();
+  // A second start of the same CD's menu (a double click, autorun and a click) shows the first.
+  if (!vcl::Application.ClaimInstance(config::ProgramFolder())) return 0;
   CreateWindows(config::DebugMode());
   vcl::Application.Run();
   ReleaseWindows();

@@ -97,6 +97,11 @@ bool WaitAndDispatch(std::uint64_t until);
 // Application.FireDueTimers() while it waits, so timers keep firing.
 void ShowMessageBox(const std::string& text, const std::string& title, const TForm* owner);
 
+// Claims the name for this program on the display (X11) or in the session (Windows), for as
+// long as the program runs; false when another program holds it, which has then been asked
+// to call Application.OtherInstanceStarted().
+bool ClaimInstance(const std::string& name);
+
 void ApplyCursor(TCursor cursor);
 TPoint CursorPos();
 // Every monitor, the primary one first (where windows are centred; its size is the screen's

@@ -545,6 +545,13 @@ class TApplication {
     ref = std::make_unique<T>();
     Adopt(*ref);
   }
+  // One menu per CD: claims `key` (the CD's program folder) for this run on this display.
+  // False when a program that runs already holds it; that one has then been asked to bring
+  // its windows to the front (OtherInstanceStarted).
+  bool ClaimInstance(const std::string& key);
+  // Another start of the same menu asked this one to show itself: its active window, else its
+  // main window, comes to the front.
+  void OtherInstanceStarted();
   // Shows the main form and runs the event loop until the main form is closed.
   void Run();
   void Terminate() { terminated_ = true; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <limits>
 
 #include "platform/Backend.h"
@@ -684,6 +685,20 @@ void TApplication::Forget(TForm& form) {
   forms_.erase(std::remove(forms_.begin(), forms_.end(), &form), forms_.end());
   if (main_ == &form) main_ = nullptr;
   if (active_ == &form) active_ = nullptr;
+}
+
+bool TApplication::ClaimInstance(const std::string& key) {
+  // The name of a key of any length and bytes: its 64-bit FNV-1a hash.
+  std::uint64_t h = 14695981039346656037ull;
+  for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  char name[32];
+  std::snprintf(name, sizeof name, "cdstart-%016llx", static_cast<unsigned long long>(h));
+  return backend::ClaimInstance(name);
+}
+
+void TApplication::OtherInstanceStarted() {
+  TForm* front = active_ && active_->Visible() ? active_ : main_;
+  if (front && front->Visible() && front->Native()) front->Native()->BringToFront();
 }
 
 void TApplication::Run() {

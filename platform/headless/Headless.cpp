@@ -3,6 +3,7 @@
 #include <climits>
 #include <deque>
 #include <map>
+#include <set>
 #include <memory>
 #include <stdexcept>
 
@@ -33,6 +34,7 @@ struct State {
   int paused = 0;
   bool draining = false;
   std::deque<std::function<void()>> queued;
+  std::set<std::string> instances;  // the names claimed by this program's runs
 };
 
 // Never destroyed: forms of a test program's own may end after the statics of this file.
@@ -130,6 +132,7 @@ void Reset() {
   s.paused = 0;
   s.draining = false;
   s.queued.clear();
+  s.instances.clear();
   platform::hooks::Current() = {};
   InstallHooks();
   vcl::Screen.SetScaleFactor(0);
@@ -308,6 +311,8 @@ void ShowMessageBox(const std::string& text, const std::string& title, const TFo
   S().titles.push_back(title);
   if (S().onMessage) S().onMessage(text);
 }
+
+bool ClaimInstance(const std::string& name) { return S().instances.insert(name).second; }
 
 void ApplyCursor(TCursor cursor) { S().log.push_back(std::string("cursor ") + headless::CursorName(cursor)); }
 TPoint CursorPos() { return S().pointer; }

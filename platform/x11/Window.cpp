@@ -13,6 +13,7 @@
 #include "platform/Codepage.h"
 #include "platform/x11/Accessible.h"
 #include "platform/x11/Draw.h"
+#include "platform/x11/Instance.h"
 #include "platform/x11/MessageBox.h"
 
 namespace vcl::x11 {
@@ -93,7 +94,7 @@ int KeyOf(XKeyEvent& e) {
 
 // Returns true when the event was input handed to a form.
 bool Dispatch(Connection& x, XEvent& e) {
-  if (x.TakeRawMotion(e)) return false;
+  if (x.TakeRawMotion(e) || TakeInstanceRequest(x, e)) return false;
   FormWindow* w = x.Find(e.xany.window);
   if (!w) return false;
   InputState& input = Input();

@@ -259,6 +259,32 @@ class MenuTest(unittest.TestCase):
         self.assertEqual(line, (os.path.join(cd.root, "Tools") + "|/\xe4=\xf6|Gr\xfc\xdfe\n").encode("utf-8"))
         self.close_menu(prog, win)
 
+    def test_one_menu_per_cd(self):
+        """A second start of a CD whose menu is open (a double click, autorun and a click)
+        brings that menu to the front and ends; another CD's menu opens beside it; once the
+        first menu has ended, its CD starts a menu again."""
+        cd, other = self.new_cd(), self.new_cd()
+        prog = self.start(cd)
+        win = self.main_window(prog)
+        second = self.start(cd)
+        self.assertEqual(second.wait_exit(), 0)
+        self.assertEqual(self.x.windows(pid=second.pid), [])
+
+        beside = self.start(other)
+        win_beside = self.main_window(beside)
+        harness.wait_for(lambda: self.x.focus() == win_beside.id, what="the other CD's menu in front")
+        third = self.start(cd)
+        self.assertEqual(third.wait_exit(), 0)
+        harness.wait_for(lambda: self.x.focus() == win.id, what="the first menu brought to the front")
+        self.assertEqual(self.x.windows(pid=prog.pid), [win.id], "one main window")
+
+        self.x.key("Escape")
+        self.assertEqual(prog.wait_exit(), 0)
+        again = self.start(cd)
+        self.main_window(again)
+        self.close_menu(again, self.main_window(again))
+        self.close_menu(beside, win_beside)
+
     def test_german_names_are_found_on_a_utf8_file_system(self):
         # The CD's folder and the entry's folder carry umlauts: the start-up file is written in
         # Windows-1252, the names on disc are UTF-8.

@@ -288,6 +288,20 @@ class WineMenuBase(WineFixture):
         self.assertEqual(len(self.launches(cd)), 2, "a held Return: one launch")
         self.close_menu(prog, main)
 
+    def test_one_menu_per_cd(self):
+        """A second start of the CD while its menu is open ends at once with exit code 0,
+        leaving the one menu, which works on; after it has ended, the CD starts a menu again."""
+        cd = self.new_cd()
+        prog = self.start(cd)
+        main = self.main_origin()
+        self.hover_until_raised(main, (150, 110), (26, 90, 245, 45), "the menu on the screen")
+        second = self.start(cd)
+        self.assertEqual(second.wait_exit(timeout=30), 0)
+        self.assertIsNone(prog.proc.poll(), "the first menu runs on")
+        self.close_menu(prog, main)
+        again = self.start(cd)
+        self.close_menu(again, main)
+
     def test_missing_configuration_warns_first(self):
         cd = self.new_cd(ini=None)
         prog = self.start(cd)
