@@ -99,6 +99,10 @@ class TPicture {
   int Height() const { return height_; }
   bool Empty() const { return width_ == 0 || height_ == 0; }
   const std::vector<std::uint8_t>& Pixels() const;  // width*height*3 bytes
+  // Tells the pictures' contents apart: a number of its own for every load or assignment in
+  // the program, so that a cache of what a picture became (a server copy, a scaled copy) is
+  // made again only when the picture changed, without reading its pixels.
+  std::uint64_t Serial() const { return serial_; }
 
   // Loads and decodes a picture file; ".jpg" and ".jpeg" (any case) select JPEG decoding.
   // Throws EPictureError with the loader's message when the file cannot be opened or decoded;
@@ -118,6 +122,7 @@ class TPicture {
 
  private:
   int width_ = 0, height_ = 0;
+  std::uint64_t serial_ = 0;
   mutable std::vector<std::uint8_t> rgb_;
   mutable const void* pending_ = nullptr;  // a resource not decoded yet
   const void* resource_ = nullptr;         // the resource the pixels came from

@@ -179,6 +179,8 @@ const std::vector<std::uint8_t>& TPicture::Pixels() const {
 }
 
 void TPicture::Assign(int width, int height, std::vector<std::uint8_t> rgb) {
+  static std::uint64_t assigned = 0;
+  serial_ = ++assigned;
   width_ = width;
   height_ = height;
   rgb_ = std::move(rgb);

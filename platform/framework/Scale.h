@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/Vcl.h"
@@ -60,5 +61,12 @@ struct DeviceScale {
 // covered source pixels for shrinking, each pixel weighted by how much of it is covered.
 std::vector<std::uint8_t> ResampleRgb(const std::uint8_t* rgb, int width, int height,
                                       int toWidth, int toHeight);
+
+// Enlarges 24-bit RGB rows (toWidth >= width, toHeight >= height) by the same tent filter, in
+// fixed point, a row at a time: `row` gets each row of the result in order (toWidth * 3
+// bytes, valid during the call), so that a caller converts it straight into its own pixel
+// format and no copy of the whole enlarged picture is made.
+void EnlargeRgbRows(const std::uint8_t* rgb, int width, int height, int toWidth, int toHeight,
+                    const std::function<void(const std::uint8_t* row)>& row);
 
 }  // namespace vcl

@@ -107,26 +107,19 @@ namespace {
 struct Resampled {
   const vcl::TPicture* picture = nullptr;
   int width = 0, height = 0;
-  std::uint64_t hash = 0;
+  std::uint64_t serial = 0;
   vcl::TPicture scaled;
 };
-
-std::uint64_t Hash(const std::vector<std::uint8_t>& bytes) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (std::uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
-  return h;
-}
 
 const vcl::TPicture& AtSize(const vcl::TPicture& picture, int width, int height) {
   if (width == picture.Width() && height == picture.Height()) return picture;
   static std::map<const vcl::TPicture*, Resampled> cache;
   Resampled& r = cache[&picture];
-  const std::uint64_t hash = Hash(picture.Pixels());
-  if (r.picture != &picture || r.width != width || r.height != height || r.hash != hash) {
+  if (r.picture != &picture || r.width != width || r.height != height || r.serial != picture.Serial()) {
     r.picture = &picture;
     r.width = width;
     r.height = height;
-    r.hash = hash;
+    r.serial = picture.Serial();
     r.scaled.Assign(width, height, picture.PixelsAt(width, height));
   }
   return r.scaled;

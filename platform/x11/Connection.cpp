@@ -93,18 +93,6 @@ unsigned long ChannelBits(unsigned value, unsigned long mask) {
   return ((value * top + 127) / 255) << shift;
 }
 
-std::uint64_t Hash(const std::vector<std::uint8_t>& bytes) {
-  std::uint64_t h = 1469598103934665603ull;
-  std::size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes.data() + i, 8);
-    h = (h ^ word) * 1099511628211ull;
-  }
-  for (; i < bytes.size(); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
-  return h;
-}
-
 }  // namespace
 
 std::shared_ptr<Connection> Connection::Get() {
@@ -195,17 +183,19 @@ XftFont* Connection::Font(const TFont& font) {
 }
 
 Pixmap Connection::PicturePixmap(const TPicture& picture, int w, int h) {
-  const std::uint64_t hash = Hash(picture.Pixels());
   CachedPicture& cached = pictures_[&picture];
-  if (cached.pixmap && cached.width == w && cached.height == h && cached.hash == hash) {
+  if (cached.pixmap && cached.width == w && cached.height == h && cached.serial == picture.Serial()) {
     return cached.pixmap;
   }
   if (cached.pixmap) XFreePixmap(dpy_, cached.pixmap);
   cached = {};
-  std::vector<std::uint8_t> resampled;
-  if (w != picture.Width() || h != picture.Height()) {
-    resampled = picture.PixelsAt(w, h);
-  }
+  // Enlarged from the picture as decoded, a row at a time straight into the server's format:
+  // a plain decode and the filter cost less than the decoder's own scaling. Made smaller by
+  // the picture's own rules.
+  const bool same = w == picture.Width() && h == picture.Height();
+  const bool enlarge = !same && w >= picture.Width() && h >= picture.Height();
+  std::vector<std::uint8_t> shrunk;
+  if (!same && !enlarge) shrunk = picture.PixelsAt(w, h);
 
   UniquePixmap pixmap(dpy_, XCreatePixmap(dpy_, root_, static_cast<unsigned>(w), static_cast<unsigned>(h),
                                           static_cast<unsigned>(depth_)));
@@ -229,25 +219,35 @@ Pixmap Connection::PicturePixmap(const TPicture& picture, int w, int h) {
   if (!image->data) throw std::bad_alloc();
   const bool direct = image->bits_per_pixel == 32 &&
                       image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
-  const std::uint8_t* rgb = resampled.empty() ? picture.Pixels().data() : resampled.data();
-  for (int top = 0; top < h; top += bandRows) {
-    const int rows = std::min(bandRows, h - top);
-    for (int y = 0; y < rows; ++y) {
-      char* row = image->data + static_cast<std::size_t>(y) * image->bytes_per_line;
-      for (int x = 0; x < w; ++x, rgb += 3) {
-        const unsigned long pixel = red[rgb[0]] | green[rgb[1]] | blue[rgb[2]];
-        if (direct) {
-          const auto value = static_cast<std::uint32_t>(pixel);
-          std::memcpy(row + static_cast<std::size_t>(x) * 4, &value, 4);
-        } else {
-          XPutPixel(image.get(), x, y, pixel);
-        }
+  int top = 0, filled = 0;
+  const auto flush = [&] {
+    if (filled == 0) return;
+    XPutImage(dpy_, pixmap.get(), gc.get(), image.get(), 0, 0, 0, top, static_cast<unsigned>(w),
+              static_cast<unsigned>(filled));
+    top += filled;
+    filled = 0;
+  };
+  const auto convert = [&](const std::uint8_t* rgb) {
+    char* row = image->data + static_cast<std::size_t>(filled) * image->bytes_per_line;
+    for (int x = 0; x < w; ++x, rgb += 3) {
+      const unsigned long pixel = red[rgb[0]] | green[rgb[1]] | blue[rgb[2]];
+      if (direct) {
+        const auto value = static_cast<std::uint32_t>(pixel);
+        std::memcpy(row + static_cast<std::size_t>(x) * 4, &value, 4);
+      } else {
+        XPutPixel(image.get(), x, filled, pixel);
       }
     }
-    XPutImage(dpy_, pixmap.get(), gc.get(), image.get(), 0, 0, 0, top, static_cast<unsigned>(w),
-              static_cast<unsigned>(rows));
+    if (++filled == bandRows) flush();
+  };
+  if (enlarge) {
+    EnlargeRgbRows(picture.Pixels().data(), picture.Width(), picture.Height(), w, h, convert);
+  } else {
+    const std::uint8_t* rgb = same ? picture.Pixels().data() : shrunk.data();
+    for (int y = 0; y < h; ++y) convert(rgb + static_cast<std::size_t>(y) * w * 3);
   }
-  cached = {w, h, hash, pixmap.release()};
+  flush();
+  cached = {w, h, picture.Serial(), pixmap.release()};
   return cached.pixmap;
 }
 

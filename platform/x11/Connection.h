@@ -52,7 +52,7 @@ class Connection {
   // The Xft font a TFont maps to; opened once per family, size and weight.
   XftFont* Font(const TFont& font);
   // The picture in the server's memory at `width` x `height` (resampled when that is not its
-  // own size), uploaded again only when its pixels or that size change.
+  // own size), uploaded again only when the picture (its Serial) or that size change.
   Pixmap PicturePixmap(const TPicture& picture, int width, int height);
 
   // Open windows, for event routing and the application-wide cursor.
@@ -103,7 +103,7 @@ class Connection {
 
   struct CachedPicture {
     int width = 0, height = 0;
-    std::uint64_t hash = 0;
+    std::uint64_t serial = 0;
     Pixmap pixmap = 0;
   };
 

@@ -2,6 +2,7 @@
 // drawn, line thickness, the resolution read from the display, and picture resampling.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 
 #include "mainmenu/MainLayout.h"
@@ -103,6 +104,31 @@ TEST(DeviceScale, PicturesResampleSmoothly) {
               std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 3, 77)) << w << "x" << h;
   }
   EXPECT_TRUE(ResampleRgb(plain.data(), 5, 3, 0, 4).empty());
+}
+
+// The row-at-a-time enlarging is the same filter in fixed point: every row in order, each
+// channel within one step of the resampled picture's, plain colours exact.
+TEST(DeviceScale, EnlargingRowByRowFollowsTheResampling) {
+  std::vector<std::uint8_t> noise(std::size_t{7} * 5 * 3);
+  unsigned seed = 12345;
+  for (std::uint8_t& v : noise) v = static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+  std::vector<std::uint8_t> plain(noise.size(), 77);
+  for (auto [w, h] : {std::pair{7, 5}, {14, 10}, {10, 8}, {21, 6}, {8, 15}}) {
+    for (const std::vector<std::uint8_t>* picture : {&noise, &plain}) {
+      std::vector<std::uint8_t> rows;
+      EnlargeRgbRows(picture->data(), 7, 5, w, h, [&, w = w](const std::uint8_t* row) {
+        rows.insert(rows.end(), row, row + static_cast<std::size_t>(w) * 3);
+      });
+      const std::vector<std::uint8_t> whole = ResampleRgb(picture->data(), 7, 5, w, h);
+      ASSERT_EQ(rows.size(), whole.size()) << w << "x" << h;
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        ASSERT_LE(std::abs(rows[i] - whole[i]), 1) << w << "x" << h << " at " << i;
+      }
+      if (picture == &plain) {
+        EXPECT_EQ(rows, whole);
+      }
+    }
+  }
 }
 
 }  // namespace
