@@ -44,69 +44,7 @@ std::vector<Tap> Taps(int from, int to) {
   return taps;
 }
 
-// An enlarging tap in fixed point: the first source pixel and the second one's weight in
-// 1/256 (the first has the rest).
-struct FixedTap {
-  int first = 0, second = 0;
-  int weight = 0;
-};
-
-std::vector<FixedTap> FixedTaps(int from, int to) {
-  std::vector<FixedTap> taps(static_cast<std::size_t>(to));
-  const double ratio = static_cast<double>(from) / to;
-  for (int i = 0; i < to; ++i) {
-    const double centre = (i + 0.5) * ratio - 0.5;
-    const int left = static_cast<int>(std::floor(centre));
-    FixedTap& t = taps[static_cast<std::size_t>(i)];
-    t.first = std::clamp(left, 0, from - 1);
-    t.second = std::clamp(left + 1, 0, from - 1);
-    t.weight = t.first == t.second ? 0 : static_cast<int>(std::lround((centre - left) * 256));
-  }
-  return taps;
-}
-
 }  // namespace
-
-void EnlargeRgbRows(const std::uint8_t* rgb, int width, int height, int toWidth, int toHeight,
-                    const std::function<void(const std::uint8_t* row)>& row) {
-  if (width <= 0 || height <= 0 || toWidth < width || toHeight < height) return;
-  const std::vector<FixedTap> across = FixedTaps(width, toWidth);
-  const std::vector<FixedTap> down = FixedTaps(height, toHeight);
-  const std::size_t stride = static_cast<std::size_t>(toWidth) * 3;
-  // Two source rows resampled across (values times 256), and which rows they are.
-  std::vector<std::uint16_t> wide[2] = {std::vector<std::uint16_t>(stride), std::vector<std::uint16_t>(stride)};
-  int held[2] = {-1, -1};
-  const auto acrossRow = [&](int y, std::vector<std::uint16_t>& out) {
-    const std::uint8_t* src = rgb + static_cast<std::size_t>(y) * width * 3;
-    for (int x = 0; x < toWidth; ++x) {
-      const FixedTap& t = across[static_cast<std::size_t>(x)];
-      const std::uint8_t* a = src + static_cast<std::size_t>(t.first) * 3;
-      const std::uint8_t* b = src + static_cast<std::size_t>(t.second) * 3;
-      std::uint16_t* o = out.data() + static_cast<std::size_t>(x) * 3;
-      for (int c = 0; c < 3; ++c) o[c] = static_cast<std::uint16_t>(a[c] * (256 - t.weight) + b[c] * t.weight);
-    }
-  };
-  const auto source = [&](int y) -> const std::vector<std::uint16_t>& {
-    for (int k = 0; k < 2; ++k)
-      if (held[k] == y) return wide[k];
-    // The row held longer ago is the one no later output row needs.
-    const int k = held[0] < held[1] ? 0 : 1;
-    acrossRow(y, wide[k]);
-    held[k] = y;
-    return wide[k];
-  };
-  std::vector<std::uint8_t> out(stride);
-  for (int y = 0; y < toHeight; ++y) {
-    const FixedTap& t = down[static_cast<std::size_t>(y)];
-    const std::vector<std::uint16_t>& a = source(t.first);
-    const std::vector<std::uint16_t>& b = source(t.second);
-    const unsigned wa = static_cast<unsigned>(256 - t.weight), wb = static_cast<unsigned>(t.weight);
-    for (std::size_t i = 0; i < stride; ++i) {
-      out[i] = static_cast<std::uint8_t>((a[i] * wa + b[i] * wb + 32768u) >> 16);
-    }
-    row(out.data());
-  }
-}
 
 std::vector<std::uint8_t> ResampleRgb(const std::uint8_t* rgb, int width, int height,
                                       int toWidth, int toHeight) {
