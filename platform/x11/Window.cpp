@@ -96,7 +96,14 @@ int KeyOf(XKeyEvent& e) {
 bool Dispatch(Connection& x, XEvent& e) {
   if (x.TakeRawMotion(e) || TakeInstanceRequest(x, e)) return false;
   FormWindow* w = x.Find(e.xany.window);
-  if (!w) return false;
+  if (!w) {
+    if (e.type == ConfigureNotify) {
+      for (FormWindow* framed : x.Windows()) {
+        if (framed->Frame() == e.xconfigure.window) framed->Relocate();
+      }
+    }
+    return false;
+  }
   InputState& input = Input();
   switch (e.type) {
     case MotionNotify:
@@ -125,6 +132,9 @@ bool Dispatch(Connection& x, XEvent& e) {
       return false;
     case ConfigureNotify:
       w->Configured(e.xconfigure);
+      return false;
+    case ReparentNotify:
+      if (e.xreparent.window == w->Xid()) w->Reparented(e.xreparent.parent);
       return false;
     case ButtonPress: {
       if (e.xbutton.button != Button1) return false;
@@ -427,9 +437,26 @@ void FormWindow::InvalidateDevice(const TRect& r) {
 void FormWindow::Configured(const XConfigureEvent& e) {
   int left = e.x, top = e.y;
   if (!e.send_event) {
-    ::Window child;
-    if (!XTranslateCoordinates(x_->Dpy(), xid_, x_->Root(), 0, 0, &left, &top, &child)) return;
+    Relocate();
+    return;
   }
+  MovedTo(left, top);
+}
+
+// weston's window manager moves its frames without telling the windows inside.
+void FormWindow::Reparented(::Window parent) {
+  frame_ = parent == x_->Root() ? 0 : parent;
+  if (frame_) XSelectInput(x_->Dpy(), frame_, StructureNotifyMask);
+  Relocate();
+}
+
+void FormWindow::Relocate() {
+  int left = 0, top = 0;
+  ::Window child;
+  if (XTranslateCoordinates(x_->Dpy(), xid_, x_->Root(), 0, 0, &left, &top, &child)) MovedTo(left, top);
+}
+
+void FormWindow::MovedTo(int left, int top) {
   if (left == left_ && top == top_) return;
   left_ = left;
   top_ = top;

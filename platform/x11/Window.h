@@ -39,11 +39,18 @@ class FormWindow : public NativeWindow {
   void PaintDamage();
   // The window was moved or resized by anyone: the form learns where it is now.
   void Configured(const XConfigureEvent& e);
+  // A window manager put the window into a frame of its own (`parent`); the frame's moves are
+  // watched, as not every window manager tells the window of them.
+  void Reparented(::Window parent);
+  ::Window Frame() const { return frame_; }
+  // Where the window is now, asked of the server.
+  void Relocate();
   // Damage in device pixels (an exposure).
   void InvalidateDevice(const TRect& r);
   DeviceScale Scale() const { return x_->Scale(); }
 
  private:
+  void MovedTo(int left, int top);  // device pixels
   void MakeBuffer();
   void FreeBuffer();
   void SetDecorations();
@@ -59,6 +66,7 @@ class FormWindow : public NativeWindow {
   int left_ = 0, top_ = 0, width_ = 1, height_ = 1;  // device pixels
   TRect damage_;
   ::Window focusBefore_ = 0;
+  ::Window frame_ = 0;
   bool shown_ = false;
   bool enabled_ = true;
 };

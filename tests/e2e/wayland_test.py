@@ -74,12 +74,17 @@ class WaylandSession(unittest.TestCase):
                     return m and m.group(1)
             return None
         self.xw = Xwayland(harness.wait_for(listening, what="weston's Xwayland"), runtime)
-        self.origin = harness.wait_for(self.output_origin, what="weston's output on the Xvfb")
+        self.origin = harness.wait_for(self.output_window, what="weston's output on the Xvfb")[1]
+        # The pointer rests on the output (so that the Xvfb gives weston the keys) where no
+        # window of the menu's size can come: a move just before a key would hand the menu's
+        # selection back to the pointer.
+        self.host.move(self.origin[0] + 5, self.origin[1] + OUTPUT[1] - 5)
 
-    def output_origin(self):
+    def output_window(self):
+        """weston's output window on the Xvfb: its id and its place."""
         tree = self.host.output(["xwininfo", "-root", "-tree"])
-        m = re.search(r'"Weston Compositor[^\n]*\s\+(-?\d+)\+(-?\d+)$', tree, re.M)
-        return m and (int(m.group(1)), int(m.group(2)))
+        m = re.search(r'^\s*(0x[0-9a-f]+) "Weston Compositor[^\n]*\s\+(-?\d+)\+(-?\d+)$', tree, re.M)
+        return m and (int(m.group(1), 16), (int(m.group(2)), int(m.group(3))))
 
     def stop_weston(self):
         self.weston.terminate()
@@ -113,17 +118,33 @@ class WaylandSession(unittest.TestCase):
             return None
         return self.origin[0] + x, self.origin[1] + y
 
+    def point(self, win, x, y):
+        """Moves the Xvfb's pointer onto (x, y) of the window until Xwayland's own pointer
+        query says it is there (a move now and then does not reach weston: it is made again)."""
+        want = tuple(a + b for a, b in zip(win.geometry()[:2], (x, y)))
+        moves = iter(range(10 ** 6))
+
+        def there():
+            place = self.place(win)
+            if not place:
+                return False
+            nudge = next(moves) % 2
+            self.host.move(place[0] + x + nudge, place[1] + y)
+            self.host.move(place[0] + x, place[1] + y)
+            return self.xw.pointer() == want
+        harness.wait_for(there, what=f"Xwayland's pointer on {(x, y)} of the window", interval=0.1)
+
     def raised(self, win, left, top, height):
         place = self.place(win)
         if not place:
             return None
         sx, sy = place[0] + left + 1, place[1] + top
-        return (self.host.pixels(sx, sy, 10, 1)[0] == [HIGHLIGHT] * 10
-                and self.host.pixels(sx, sy + height - 1, 10, 1)[0] == [SHADOW] * 10)
+        return bool(self.host.pixels(sx, sy, 10, 1)[0] == [HIGHLIGHT] * 10
+                    and self.host.pixels(sx, sy + height - 1, 10, 1)[0] == [SHADOW] * 10)
 
-    def wait_raised(self, win, frame, what):
+    def wait_raised(self, win, frame, what, raised=True):
         left, top, _, height = frame
-        harness.wait_for(lambda: self.raised(win, left, top, height), what=what)
+        harness.wait_for(lambda: self.raised(win, left, top, height) is raised, what=what)
 
     def test_the_menu_as_a_client_of_xwayland(self):
         cd = Cd()
@@ -135,21 +156,28 @@ class WaylandSession(unittest.TestCase):
         harness.wait_for(lambda: win.geometry()[2:] == (584, 422), what="the main window's size")
         harness.wait_for(win.mapped, what="the window to map")
         left, top = harness.wait_for(lambda: self.place(win), what="the window on weston's output")
-        entry1, close = (26, 90, 245, 45), (502, 284, 80, 20)
+        entry1, entry2, close = (26, 90, 245, 45), (26, 135, 245, 45), (502, 284, 80, 20)
 
-        # The keys, with the pointer on weston's output beside the menu, which the compositor
-        # has placed: Down selects entry 1, Return starts it, Up goes round to the close zone
-        # and Return ends the menu.
+        # The pointer raises the frame under it where weston shows the window, and the frame
+        # drops when the pointer jumps onto weston's own background. weston follows the
+        # pointer once it has come into its output's window: from outside.
+        self.host.move(self.host.width - 1, self.host.height - 1)
+        self.point(win, 150, 150)
+        self.wait_raised(win, entry2, "entry 2's frame under the pointer")
         right = left + 584 + 20
-        self.host.move(right if right < self.origin[0] + OUTPUT[0] else left - 20, top + 20)
-        self.host.key("Down")
-        self.wait_raised(win, entry1, "entry 1's frame by key")
-        self.host.key("Return")
+        self.host.move(right if right < self.origin[0] + OUTPUT[0] else left - 20, top + 60)
+        self.wait_raised(win, entry2, "entry 2's frame to drop", raised=False)
+
+        # A click starts entry 1; the close zone raises its frame, and Escape ends the menu.
+        self.point(win, 150, 110)
+        self.wait_raised(win, entry1, "entry 1's frame under the pointer")
+        self.host.click()
         harness.wait_for(cd.launches, timeout=15, what="the recorder to run")
         self.assertEqual(cd.launches(), [os.path.join(cd.root, "Tools") + "|eins|zwei drei"])
-        self.host.key("Up")
-        self.wait_raised(win, close, "the close frame by key")
-        self.host.key("Return")
+        self.point(win, 540, 292)
+        self.wait_raised(win, close, "the close frame")
+        harness.wait_for(lambda: self.xw.focus() == win.id, what="weston to give the menu the keys")
+        self.host.key("Escape")
         self.assertEqual(prog.wait_exit(timeout=20), 0)
 
 
