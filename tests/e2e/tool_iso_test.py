@@ -651,5 +651,81 @@ class WhatGoesOnTheDisc(NewCd):
         self.assertIn("a;b.txt", rock_ridge_names(self.iso))
 
 
+class WindowsStartsTheLongNamedEntry(NewCd):
+    """The image's Joliet tree as Windows reads it, mounted as the CD-ROM drive D: of a Wine
+    prefix: an entry whose program lies 200 characters deep, under a name of 80, starts."""
+
+    def test_the_entry_starts_from_drive_d(self):
+        import wine_menu_test  # noqa: E402 (the recorder and the screen's colours)
+        compiler = "i686-w64-mingw32-gcc"
+        if not shutil.which(compiler) or harness.no_wine():
+            self.skipTest("needs Wine and MinGW-w64 (scripts/setup installs them)")
+        cd = self.new_cd()
+        folders = ["Handbuch"] + [c * 30 for c in "abcd"] + ["Installation der Beispiel-Software"]
+        # No blank in it: the menu takes what follows the first blank as parameters.
+        name = "Installationsprogramm-f\u00fcr-die-Beispiel-Software-" + "x" * 30 + ".exe"
+        os.makedirs(os.path.join(cd, *folders))
+        shutil.copy(wine_menu_test.build_recorder(self.dir, compiler), os.path.join(cd, *folders, name))
+        os.remove(os.path.join(self.dir, "recorder.c"))
+        os.remove(os.path.join(self.dir, "recorder.exe"))
+        ini = wine_menu_test.START_INI.replace("Pfad=Tools\nDatei=recorder.exe",
+                                               "Pfad=" + "\\".join(folders) + "\nDatei=" + name, 1)
+        with open(os.path.join(cd, "start.ini"), "wb") as f:
+            f.write(ini.replace("\n", "\r\n").encode("cp1252"))
+        self.assertGreater(len("\\".join(folders + [name])), 200)
+        # The other entries name what this CD lacks: the check says so, --force writes.
+        result = self.run_iso(cd, "--out", self.iso, "--force")
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        self.assertIn("read back: ", result.stdout.decode())
+        joliet = os.path.join(self.dir, "joliet")
+        subprocess.run(["osirrox", "-rockridge", "off", "-joliet", "on", "-indev", self.iso,
+                        "-extract", "/", joliet], capture_output=True, timeout=120, check=True)
+        self.assertTrue(os.path.isfile(os.path.join(joliet, *folders, name)), "the Joliet tree holds it")
+
+        prefix = os.path.join(ROOT, "build", "wineprefix-e2e-joliet-win32")
+        env = dict(os.environ, WINEPREFIX=prefix, WINEARCH="win32", WINEDEBUG="-all",
+                   WINEDLLOVERRIDES="mscoree,mshtml=")
+        x = harness.XServer()
+        self.addCleanup(x.stop)
+        tool = os.path.join(ROOT, "build", "win32", "bin", "cdstart.exe")
+        subprocess.run([WINE_RUN, tool, "--help"], timeout=300, capture_output=True, check=False,
+                       env=dict(x.env, CDSTART_WINEPREFIX=prefix))
+        stop = ["wineserver", "-k"]
+        subprocess.run(stop, env=env, check=False, timeout=60)
+        self.addCleanup(subprocess.run, stop, env=env, check=False, timeout=60)
+        link = os.path.join(prefix, "dosdevices", "d:")
+        if os.path.lexists(link):
+            os.remove(link)
+        os.symlink(joliet, link)
+        self.addCleanup(os.remove, link)
+        subprocess.run(["wine", "reg", "add", r"HKLM\Software\Wine\Drives", "/v", "d:", "/d", "cdrom",
+                        "/f"], env=env, capture_output=True, timeout=120, check=True)
+
+        log = os.path.join(self.dir, "launches.log")
+        prog = harness.Program(["wine", "D:\\start.exe"], x,
+                               env=dict(env, CDSTART_RECORDER_LOG="Z:" + log.replace("/", "\\")))
+        self.addCleanup(prog.stop)
+        main = ((1024 - 584) // 2, (768 - 422) // 2)
+        entry1 = (main[0] + 150, main[1] + 110)
+
+        def raised():
+            top = x.pixels(main[0] + 27, main[1] + 90, 10, 1)[0]
+            bottom = x.pixels(main[0] + 27, main[1] + 134, 10, 1)[0]
+            return all(p == wine_menu_test.HIGHLIGHT for p in top) and \
+                all(p == wine_menu_test.SHADOW for p in bottom)
+
+        x.move(*entry1)
+        harness.wait_for(raised, timeout=60, what="entry 1's frame on the menu from D:")
+        x.click(*entry1)
+        def logged():
+            if not os.path.exists(log):
+                return None
+            with open(log, encoding="cp1252") as f:
+                return f.read()
+
+        launched = harness.wait_for(logged, timeout=30, what="the long-named program to run")
+        self.assertEqual(launched.splitlines(), ["D:\\" + "\\".join(folders) + "|eins|zwei drei"])
+
+
 if __name__ == "__main__":
     unittest.main()
