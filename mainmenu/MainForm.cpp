@@ -466,7 +466,8 @@ std::vector<TAccessibleItem> TMain::AccessibleItems() const {
 
 void TMain::AccessibleAction(int index) {
   const std::vector<mainmenu::MenuZone> order = mainmenu::ZoneOrder(HoverNow(0, 0));
-  if (!Enabled() || index < 0 || index >= static_cast<int>(order.size())) return;
+  // A closed window acts on nothing that a reader kept of it.
+  if (!Visible() || !Enabled() || index < 0 || index >= static_cast<int>(order.size())) return;
   SelectZone(order[index]);
   PressFrames();
 }

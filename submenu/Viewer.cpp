@@ -235,7 +235,8 @@ std::vector<TAccessibleItem> TViewerForm::AccessibleItems() const {
 
 void TViewerForm::AccessibleAction(int index) {
   const std::vector<submenu::Zone> order = submenu::ZoneOrder(HoverNow(0, 0));
-  if (!Enabled() || index < 0 || index >= static_cast<int>(order.size())) return;
+  // A closed window acts on nothing that a reader kept of it.
+  if (!Visible() || !Enabled() || index < 0 || index >= static_cast<int>(order.size())) return;
   SelectZone(order[index]);
   PressFrames();
 }

@@ -201,6 +201,8 @@ class FormAccessible final : public IAccessible {
       s |= STATE_SYSTEM_FOCUSED;
     }
     if (!form_->Enabled()) s |= STATE_SYSTEM_UNAVAILABLE;
+    // A closed window lives on hidden; what a reader kept of it is there no more.
+    if (!form_->Visible()) s |= STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_INVISIBLE;
     state->vt = VT_I4;
     state->lVal = s;
     return S_OK;
@@ -287,7 +289,7 @@ class FormAccessible final : public IAccessible {
     LONG id = 0;
     const int index = Item(child, id);
     if (index < 0) return id == CHILDID_SELF ? DISP_E_MEMBERNOTFOUND : E_INVALIDARG;
-    if (!form_->Enabled()) return E_FAIL;
+    if (!form_->Enabled() || !form_->Visible()) return E_FAIL;
     return ::PostMessageA(hwnd_, kAccessibleActionMessage, static_cast<WPARAM>(index), 0) ? S_OK : E_FAIL;
   }
   HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }

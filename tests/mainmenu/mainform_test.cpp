@@ -560,6 +560,7 @@ TEST_F(MainMenu, AScreenReaderFindsEachZoneWithItsNameHelpRoleAndAction) {
     EXPECT_EQ(items[i].Role, want[i].role) << i;
   }
   EXPECT_EQ(items[1].Bounds.Top, 140);
+  Main->Show();
   PointAt(-50, -50);
   headless::ClearLog();
   Main->AccessibleAction(0);

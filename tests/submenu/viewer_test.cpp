@@ -238,6 +238,27 @@ TEST_F(SubMenu, KeysGoRoundTheEntriesAndTheCloseZone) {
   });
 }
 
+// The sub-menu lives on hidden between showings: what a screen reader kept of it while it was
+// open starts nothing once it is closed.
+TEST_F(SubMenu, AReadersActionOnTheClosedSubMenuStartsNothing) {
+  cd.Write("Viewer/Tool/setup.exe", "MZ");
+  Viewer(Entries("1", {"Eins"}, {"Pfad=Tool\nDatei=setup.exe\n"}));
+  auto shells = [] {
+    return std::count_if(headless::Log().begin(), headless::Log().end(),
+                         [](const std::string& l) { return l.rfind("shell ", 0) == 0; });
+  };
+  Show([&](TViewerForm& v) {
+    v.AccessibleAction(0);
+    EXPECT_EQ(shells(), 1) << "while it is open, as a click";
+    v.Close();
+  });
+  ViewerForm->AccessibleAction(0);
+  ViewerForm->AccessibleAction(1);
+  EXPECT_EQ(shells(), 1);
+  EXPECT_TRUE(headless::WindowEnabled(*Main));
+  EXPECT_FALSE(Application.Terminated());
+}
+
 TEST_F(SubMenu, TheTimerRunsWhileTheWindowIsHidden) {
   Viewer(Entries("1", {"Eins"}));
   Show([](TViewerForm& v) { v.Close(); });
