@@ -9,6 +9,7 @@
 #include "mainmenu/MainLayout.h"
 #include "menu/CloseZone.h"
 #include "menu/Count.h"
+#include "menu/DebugStrip.h"
 #include "platform/System.h"
 #include "submenu/Viewer.h"
 #include "sysinfo/About.h"
@@ -160,7 +161,9 @@ TMain::TMain() {
   BevelButtonLizenz->SetShape(TBevelShape::bsSpacer);
   InfoButton = Make<TButton>();
   InfoButton->SetCaption("Info");
-  InfoButton->SetBounds(556, 432, 25, 25);
+  // Wider where its caption's font draws wider than the designer's, at its right edge.
+  const int infoWidth = std::max(25, InfoButton->FitWidth());
+  InfoButton->SetBounds(581 - infoWidth, 432, infoWidth, 25);
   InfoButton->OnClick = [this] { InfoButtonClick(); };
   Timer1 = MakeTimer();
   Timer1->SetInterval(100);
@@ -294,9 +297,12 @@ void TMain::Timer1Timer() {
   const int y = p.y - Top();
   lblX->SetCaption("X = " + std::to_string(x));
   lblY->SetCaption("Y = " + std::to_string(y));
+  lblY->SetLeft(menu::CoordinateLineLeft(64, lblX->BoundsRect().Right));
 
   const mainmenu::HoverInput in = HoverNow(x, y);
   const std::optional<mainmenu::MenuZone> selected = keys_.Held(p.x, p.y);
+  // The pointer moved: the keys' place, the "Info" button among them, is the pointer's again.
+  if (!selected && Focused() == InfoButton) SetFocus(nullptr);
   const mainmenu::HoverResult r = selected ? mainmenu::ShowZone(in, *selected) : mainmenu::TrackPointer(in);
 
   for (int i = 0; i < 6; ++i) SetShown(frames_[i], r.Slots[i]);
@@ -418,6 +424,24 @@ void TMain::SelectZone(mainmenu::MenuZone zone) {
 
 bool TMain::KeyPressed(int key) {
   const TPoint p = GetCursorPos();
+  // In debug mode Tab and Shift+Tab also reach the "Info" button, after the close zone and
+  // before the first entry; it takes Return and Space while it has the focus.
+  if (InfoButton->Visible() && (key == KeyTab || key == KeyBackTab)) {
+    const std::vector<mainmenu::MenuZone> order =
+        mainmenu::ZoneOrder(HoverNow(p.x - Left(), p.y - Top()));
+    const bool forward = key == KeyTab;
+    if (Focused() == InfoButton) {
+      SetFocus(nullptr);
+      SelectZone(forward ? order.front() : order.back());
+      return true;
+    }
+    if (!order.empty() && shown_ == (forward ? order.back() : order.front())) {
+      SetFocus(InfoButton);
+      SelectZone(mainmenu::MenuZone::None);
+      return true;
+    }
+  }
+  if (Focused() == InfoButton) SetFocus(nullptr);
   const auto action =
       menu::OnKey(key, KeyRepeated(), lowered_, mainmenu::ZoneOrder(HoverNow(p.x - Left(), p.y - Top())),
                   shown_, mainmenu::MenuZone::None, mainmenu::MenuZone::Close);

@@ -317,6 +317,8 @@ class TButton : public TControl {
   const TFont& Font() const { return font_; }
   void SetFont(const TFont& font);
   std::function<void()> OnClick;
+  // The width that holds the caption inside the button's frame, in the caption's font.
+  int FitWidth() const;
 
   void Click();
   void Paint(Canvas& canvas) override;
@@ -499,7 +501,9 @@ class TForm {
   void Paint(Canvas& canvas, const TRect& area);
   void InvalidateRect(const TRect& r);
   NativeWindow* Native() const { return native_.get(); }
-  void SetFocus(TControl* control) { focused_ = control; }
+  // The control that takes the keys first (a push button), or none.
+  void SetFocus(TControl* control);
+  TControl* Focused() const { return focused_; }
   // A control took a press and waits for the button to come up: the back-end keeps the
   // pointer's events for this window until then.
   bool HoldsPress() const { return pressed_ != nullptr; }

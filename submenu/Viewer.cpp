@@ -6,6 +6,7 @@
 #include "config/Settings.h"
 #include "config/StartupPaths.h"
 #include "launch/NeedfulThings.h"
+#include "menu/DebugStrip.h"
 #include "menu/CloseZone.h"
 #include "menu/Count.h"
 #include "submenu/SubMenuLayout.h"
@@ -145,6 +146,7 @@ void TViewerForm::Timer1Timer() {
   const int y = p.y - Top();
   lblX->SetCaption("X = " + std::to_string(x));
   lblY->SetCaption("Y = " + std::to_string(y));
+  lblY->SetLeft(menu::CoordinateLineLeft(52, lblX->BoundsRect().Right));
   const submenu::HoverInput in = HoverNow(x, y);
   const std::optional<submenu::Zone> selected = keys_.Held(p.x, p.y);
   const submenu::HoverResult r = selected ? submenu::ShowZone(in, *selected) : submenu::TrackPointer(in);

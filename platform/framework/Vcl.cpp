@@ -219,6 +219,12 @@ void TButton::SetPressed(bool v) {
   Invalidate();
 }
 
+// Two pixels of frame and one of room on each side, as the caption is drawn.
+int TButton::FitWidth() const {
+  const TextFlags flags{false, true, TAlignment::taCenter, TTextLayout::tlCenter};
+  return backend::MeasureText(caption_, font_, 0, flags).Width + 6;
+}
+
 void TButton::Click() {
   if (OnClick) OnClick();
 }
@@ -268,6 +274,10 @@ void TButton::Paint(Canvas& canvas) {
   f.Color = clBtnText;
   canvas.WriteText(caption_, f, {r.Left + 2 + shift, r.Top + 2 + shift, r.Right - 2 + shift, r.Bottom - 2 + shift},
                   flags);
+  // The focused button shows a line around its caption, as the keys will press it.
+  if (Owner().Focused() == this) {
+    canvas.Frame3D({r.Left + 3, r.Top + 3, r.Right - 3, r.Bottom - 3}, cl3DDkShadow, cl3DDkShadow);
+  }
 }
 
 // --- TStringGrid -------------------------------------------------------------------------------
@@ -561,6 +571,13 @@ void TForm::MovedTo(int left, int top) {
   top_ = top;
 }
 
+void TForm::SetFocus(TControl* control) {
+  if (control == focused_) return;
+  if (focused_) InvalidateRect(focused_->BoundsRect());
+  focused_ = control;
+  if (focused_) InvalidateRect(focused_->BoundsRect());
+}
+
 void TForm::ScaleChanged() {
   for (auto& c : controls_) c->ScaleChanged();
 }
@@ -576,7 +593,7 @@ void TForm::DispatchMouseDown(int x, int y, bool doubleClick) {
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
     TControl* c = it->get();
     if (!c->Visible() || !c->BoundsRect().Contains(x, y) || !c->MouseDown(x, y)) continue;
-    focused_ = c->TakesFocus() ? c : nullptr;
+    SetFocus(c->TakesFocus() ? c : nullptr);
     pressed_ = focused_;
     return;
   }

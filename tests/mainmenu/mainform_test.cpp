@@ -10,6 +10,7 @@
 #include "mainmenu/MainForm.h"
 #include "mainmenu/MainLayout.h"
 #include "menu/Count.h"
+#include "menu/DebugStrip.h"
 #include "platform/framework/Scale.h"
 #include "platform/headless/Headless.h"
 #include "submenu/Viewer.h"
@@ -560,7 +561,9 @@ TEST_F(MainMenu, AScreenReaderFindsEachZoneWithItsNameHelpRoleAndAction) {
     EXPECT_EQ(items[i].Role, want[i].role) << i;
   }
   EXPECT_EQ(items[1].Bounds.Top, 140);
-  Main->Show();
+  Main->Show();  // a reader acts on a window on the screen
+  Main->SetLeft(100);
+  Main->SetTop(50);
   PointAt(-50, -50);
   headless::ClearLog();
   Main->AccessibleAction(0);
@@ -691,6 +694,48 @@ TEST_F(MainMenu, LabelsHoldTheirTextAtTheDevicesScaleFromTheStart) {
   Screen.SetScaleFactor(1.75);
   Main->ScaleChanged();
   EXPECT_TRUE(holdsText(*Main->lblLizenz, 1.75));
+}
+
+// Debug mode: the "Info" button holds its caption, keeps its right edge, and Tab and Shift+Tab
+// reach it between the close zone and the first entry; the coordinate lines stay apart.
+TEST_F(MainMenu, DebugModesInfoButtonFitsAndTabReachesIt) {
+  Start(Entries("2", {"Eins", "Zwei"}), {"-d"});
+  const TButton& info = *Main->InfoButton;
+  EXPECT_EQ(info.BoundsRect().Right, 581);
+  EXPECT_GE(info.Width(), static_cast<int>(info.Caption().size()) * 7 + 6) << "the headless font: 7 a character";
+  EXPECT_EQ(info.Width(), info.FitWidth());
+  int dialogs = 0;
+  headless::OnModal([&](TForm& f) {
+    if (&f == AboutForm.get()) ++dialogs;
+    f.Close();
+  });
+  PointAt(-50, -50);
+  const struct {
+    int key;
+    const char* raised;  // "i": nothing raised, the button focused
+  } steps[] = {
+      {TForm::KeyBackTab, "c"}, {TForm::KeyTab, "i"},     {TForm::KeyTab, "1"},
+      {TForm::KeyBackTab, "i"}, {TForm::KeyBackTab, "c"}, {TForm::KeyBackTab, "2"},
+      {TForm::KeyTab, "c"},     {TForm::KeyTab, "i"},
+  };
+  for (const auto& s : steps) {
+    EXPECT_TRUE(headless::Key(*Main, s.key));
+    const bool focused = Main->Focused() == Main->InfoButton;
+    EXPECT_EQ(focused ? std::string("i") + Raised() : Raised(), s.raised) << "key " << s.key;
+  }
+  EXPECT_TRUE(headless::Key(*Main, TForm::KeyEnter));
+  EXPECT_EQ(dialogs, 1) << "Return presses the focused button";
+  PointAt(100, 100);
+  EXPECT_EQ(Main->Focused(), nullptr) << "the pointer moved: its zone takes the keys";
+  EXPECT_EQ(Raised(), "1");
+
+  // "X = 100" ends before "Y = 100" begins, in both windows' strips.
+  EXPECT_LE(Main->lblX->BoundsRect().Right + menu::kCoordinateGap, Main->lblY->Left());
+  headless::SetPointer(ViewerForm->Left() + 200, ViewerForm->Top() + 115);
+  headless::Advance(100);
+  EXPECT_EQ(ViewerForm->lblX->Caption(), "X = 200");
+  EXPECT_LE(ViewerForm->lblX->BoundsRect().Right + menu::kCoordinateGap, ViewerForm->lblY->Left());
+  EXPECT_EQ(menu::CoordinateLineLeft(52, 30), 52) << "the designed place where it is free";
 }
 
 // The window system may move the menu (the user drags it, a display goes away): the hover
