@@ -463,3 +463,40 @@ TEST(Check, FindingsOfOneKindAreSummarisedAfterTheFirstFew) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file of thousands of sections is laid out as the menu reads it, in bounded memory: what the
+// menu reads is still found behind them, the rest is counted.
+TEST(Check, AFileOfManySectionsIsCheckedAsTheMenuReadsIt) {
+  std::string ini;
+  for (int i = 0; i < 3000; ++i) ini += "[Leer" + std::to_string(i) + "]\r\nk=v\r\n";
+  ini += "[HEADER]\r\nheader=Sp\xE4t\r\n[BUTTONS]\r\nAnzahl=1\r\n[BUTTON1]\r\nName=Hallo\r\n"
+         "Datei=http://www.beispiel.invalid/\r\n";
+  const authoring::IniLayout all = authoring::LayOut(ini);
+  EXPECT_EQ(all.sections.size(), 3003U);
+  const std::vector<config::SettingRead> reads = config::MainSettingsReads();
+  const authoring::IniLayout bounded = authoring::LayOut(ini, &reads);
+  EXPECT_EQ(bounded.sections.size(), authoring::kMostLaidOut + 3);
+  EXPECT_EQ(bounded.untold, 2000);
+  EXPECT_EQ(bounded.untoldFrom, 2 * static_cast<int>(authoring::kMostLaidOut) + 1);
+  ASSERT_NE(bounded.Key("header", "HEADER"), nullptr);
+  EXPECT_EQ(bounded.Key("header", "HEADER")->value, "Sp\xE4t");
+  EXPECT_EQ(bounded.Key("BUTTON1", "Datei")->line, 6007);
+
+  testsupport::TempCd cd;
+  cd.Write("start.ini", ini);
+  const authoring::CheckReport r = authoring::CheckCd(cd.Root(), {});
+  for (const authoring::Finding& f : r.findings) {
+    if (f.file != "start.ini") continue;  // the CD around it has no programs
+    EXPECT_NE(f.severity, authoring::Severity::Error) << f.line << ": " << f.message;
+  }
+  const std::string text = authoring::FormatText(r);
+  EXPECT_NE(text.find("start.ini:2001: note: 2000 more sections and keys from here are not checked "
+                      "one by one"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("main window, entry 1 \"Hallo\""), std::string::npos) << text;
+}
+
+}  // namespace

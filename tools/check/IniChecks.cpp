@@ -258,7 +258,17 @@ std::optional<LoadedIni> LoadIni(CheckRun& run, const DiscEntry& entry, const st
     return std::nullopt;
   }
   ini.text = config::ProfileText(std::move(bytes));
-  ini.layout = LayOut(ini.text);
+  // What either menu window reads is laid out whatever stands before it; the rest of a file of
+  // millions of lines only counted, so that the check stays as bounded as the menu.
+  std::vector<config::SettingRead> reads = config::MainSettingsReads();
+  for (config::SettingRead& r : config::SubMenuSettingsReads()) reads.push_back(std::move(r));
+  ini.layout = LayOut(ini.text, &reads);
+  if (ini.layout.untold > 0) {
+    run.Add(ini.file, ini.layout.untoldFrom, Severity::Note,
+            std::to_string(ini.layout.untold) + " more sections and keys from here are not "
+            "checked one by one: beyond the first " + std::to_string(kMostLaidOut) +
+            ", only those the menu reads");
+  }
   if (StartsWith(ini.text, "\xEF\xBB\xBF")) {
     const std::size_t first = ini.text.find_first_not_of(" \t\v", 3);
     ini.bomHidesHeader = first != std::string::npos && ini.text[first] == '[';

@@ -1,5 +1,7 @@
 #include "tools/check/IniLayout.h"
 
+#include <algorithm>
+
 namespace authoring {
 namespace {
 
@@ -32,8 +34,21 @@ bool SameName(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-IniLayout LayOut(std::string_view text) {
+IniLayout LayOut(std::string_view text, const std::vector<config::IniRead>* reads) {
   IniLayout layout;
+  const auto readSection = [&](std::string_view name) {
+    return std::any_of(reads->begin(), reads->end(),
+                       [&](const config::IniRead& r) { return SameName(r.Section, name); });
+  };
+  const auto readKey = [&](std::string_view section, std::string_view key) {
+    return std::any_of(reads->begin(), reads->end(), [&](const config::IniRead& r) {
+      return SameName(r.Section, section) && SameName(r.Key, key);
+    });
+  };
+  const auto untold = [&layout](int line) {
+    if (layout.untold++ == 0) layout.untoldFrom = line;
+  };
+  bool inSection = false;  // whether the lines below belong to a section laid out
   int line = 0;
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -47,24 +62,36 @@ IniLayout LayOut(std::string_view text) {
     const std::string_view trimmed = TrimBlanks(raw);
     if (!trimmed.empty() && trimmed.front() == '[') {
       const std::size_t close = trimmed.find(']');
-      const std::string_view name =
-          trimmed.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
-      layout.sections.push_back({std::string(TrimBlanks(name)), line, {}, {}});
+      const std::string_view name = TrimBlanks(
+          trimmed.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+      inSection = !reads || layout.sections.size() < kMostLaidOut ||
+                  (readSection(name) && !layout.Section(name));
+      if (inSection) {
+        layout.sections.push_back({std::string(name), line, {}, {}});
+      } else {
+        untold(line);
+      }
       continue;
     }
     if (trimmed.empty() || trimmed.front() == ';') continue;
     const std::size_t eq = trimmed.find('=');
     if (eq == std::string_view::npos) {
-      if (!layout.sections.empty()) layout.sections.back().plainLines.push_back(line);
+      if (inSection && layout.sections.back().plainLines.size() < kMostLaidOut) {
+        layout.sections.back().plainLines.push_back(line);
+      }
       continue;
     }
-    IniKey key{std::string(TrimBlanks(trimmed.substr(0, eq))),
-               std::string(Unquote(TrimBlanks(trimmed.substr(eq + 1)))), line};
-    if (layout.sections.empty()) {
-      layout.outside.push_back(std::move(key));
-    } else {
-      layout.sections.back().keys.push_back(std::move(key));
+    const std::string_view name = TrimBlanks(trimmed.substr(0, eq));
+    std::vector<IniKey>* keys = inSection ? &layout.sections.back().keys
+                                : layout.sections.empty() ? &layout.outside
+                                                          : nullptr;
+    if (!keys) continue;
+    if (reads && keys->size() >= kMostLaidOut &&
+        (keys == &layout.outside || !readKey(layout.sections.back().name, name))) {
+      untold(line);
+      continue;
     }
+    keys->push_back({std::string(name), std::string(Unquote(TrimBlanks(trimmed.substr(eq + 1)))), line});
   }
   return layout;
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "config/IniFile.h"
+
 namespace authoring {
 
 struct IniKey {
@@ -26,6 +28,10 @@ struct IniSection {
 struct IniLayout {
   std::vector<IniKey> outside;       // keys before the first section header
   std::vector<IniSection> sections;  // in file order, repeated names included
+  // Beyond the first kMostLaidOut sections (and keys of a section), only those the menu reads
+  // are laid out, as the menu's reader keeps only those: how many were not, from which line.
+  int untold = 0;
+  int untoldFrom = 0;
 
   // The section the reader answers for `name` (the first of that name, whatever its case);
   // nullptr when there is none. Likewise the key in it.
@@ -36,8 +42,12 @@ struct IniLayout {
   int LineOf(std::string_view section, std::string_view key) const;
 };
 
+inline constexpr std::size_t kMostLaidOut = 1000;
+
 // Lays out the text the reader works on (config::ProfileText of the file's bytes). Lines end
-// at CR LF, LF or CR and are counted from 1.
-IniLayout LayOut(std::string_view text);
+// at CR LF, LF or CR and are counted from 1. With `reads` (the sections and keys the menu
+// reads), a file of millions of sections or keys is laid out in bounded memory: beyond the
+// first kMostLaidOut, only the first section of each name read and the keys read in it.
+IniLayout LayOut(std::string_view text, const std::vector<config::IniRead>* reads = nullptr);
 
 }  // namespace authoring
