@@ -384,6 +384,29 @@ class MenuTest(unittest.TestCase):
         harness.wait_for(lambda: not dialog.mapped(), what="the dialog to close")
         self.close_menu(prog, win)
 
+    def test_debug_modes_info_button_holds_its_caption(self):
+        """The "Info" button ends at the window's designed edge and is wide enough for its
+        caption in this system's font: the ink stops short of where the caption is cut."""
+        cd = self.new_cd()
+        prog = self.start(cd, "-d")
+        win = self.main_window(prog)
+        harness.wait_for(lambda: win.geometry()[3] == 556, what="the debug height")
+        sx, sy = win.to_screen(480, 432)
+
+        def button():
+            rows = self.x.pixels(sx, sy, 104, 25)
+            # Its left edge: the first column of the highlight along the middle row.
+            left = next((x for x, p in enumerate(rows[12]) if p == HIGHLIGHT), None)
+            return None if left is None else (left, rows)
+
+        left, rows = harness.wait_for(button, what="the Info button")
+        right = 581 - 480  # the button's right edge, outside it
+        ink = [x for x in range(left + 2, right - 2) if any(max(rows[y][x]) < 80 for y in range(3, 22))]
+        self.assertTrue(ink, "the caption is drawn")
+        self.assertLess(ink[-1], right - 3, "the caption's last column is not cut")
+        self.assertGreater(ink[0], left + 2)
+        self.close_menu(prog, win)
+
 
 if __name__ == "__main__":
     unittest.main()
