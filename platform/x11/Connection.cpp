@@ -153,6 +153,9 @@ Connection::Connection(Display* dpy)
 
 Connection::~Connection() {
   for (auto& [key, font] : fonts_) XftFontClose(dpy_, font);
+  for (auto& [key, pattern] : matches_) {
+    if (pattern) FcPatternDestroy(pattern);
+  }
   for (auto& [key, picture] : pictures_) XFreePixmap(dpy_, picture.pixmap);
   for (auto& [key, cursor] : cursors_) XFreeCursor(dpy_, cursor);
   if (ownColormap_) XFreeColormap(dpy_, colormap_);
@@ -170,9 +173,27 @@ XftFont* Connection::Font(const TFont& font) {
   const int size = std::max(1, font.Size);
   const auto key = std::make_tuple(family, size, font.Bold);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  XftFont* f = XftFontOpen(dpy_, screen_, XFT_FAMILY, XftTypeString, family.c_str(),
-                           XFT_PIXEL_SIZE, XftTypeDouble, static_cast<double>(size), XFT_WEIGHT,
-                           XftTypeInteger, font.Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR, nullptr);
+  // One fontconfig match per family and weight, its result given each size: matching walks
+  // the configuration and every installed font, and the sizes of a family find the same file.
+  FcPattern*& matched = matches_[std::make_pair(family, font.Bold)];
+  if (!matched) {
+    FcPattern* wanted = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family.c_str(), FC_PIXEL_SIZE,
+                                       FcTypeDouble, static_cast<double>(size), FC_WEIGHT, FcTypeInteger,
+                                       font.Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR, nullptr);
+    FcResult result = FcResultNoMatch;
+    if (wanted) matched = XftFontMatch(dpy_, screen_, wanted, &result);
+    if (wanted) FcPatternDestroy(wanted);
+  }
+  XftFont* f = nullptr;
+  if (matched) {
+    FcPattern* sized = FcPatternDuplicate(matched);
+    if (sized) {
+      FcPatternDel(sized, FC_PIXEL_SIZE);
+      FcPatternAddDouble(sized, FC_PIXEL_SIZE, static_cast<double>(size));
+      f = XftFontOpenPattern(dpy_, sized);  // owns the pattern once it opened
+      if (!f) FcPatternDestroy(sized);
+    }
+  }
   if (!f) f = XftFontOpenName(dpy_, screen_, "sans-serif");
   if (!f) {
     std::fputs("no font is installed\n", stderr);

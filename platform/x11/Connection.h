@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -49,7 +50,8 @@ class Connection {
 
   // The visual's pixel value of a colour (system colours resolved).
   unsigned long Pixel(TColor color) const;
-  // The Xft font a TFont maps to; opened once per family, size and weight.
+  // The Xft font a TFont maps to; opened once per family, size and weight, from one match of
+  // fontconfig per family and weight.
   XftFont* Font(const TFont& font);
   // The picture in the server's memory at `width` x `height` (resampled when that is not its
   // own size), uploaded again only when the picture (its Serial) or that size change.
@@ -117,6 +119,7 @@ class Connection {
   Atoms atoms_{};
   DeviceScale scale_;
   std::map<std::tuple<std::string, int, bool>, XftFont*> fonts_;
+  std::map<std::pair<std::string, bool>, FcPattern*> matches_;  // fontconfig's, per family and weight
   std::map<const TPicture*, CachedPicture> pictures_;
   std::vector<FormWindow*> windows_;
   std::map<TCursor, ::Cursor> cursors_;
