@@ -358,9 +358,15 @@ class Program:
         return wait_for(find, timeout, f"a line matching {pattern!r}")
 
     def window(self, timeout=DEFAULT_TIMEOUT):
-        """Waits for the program's first mapped top-level window (by _NET_WM_PID)."""
-        ids = wait_for(lambda: self.x.windows(pid=self.pid), timeout,
-                       f"a window of process {self.pid}")
+        """Waits for the program's first mapped top-level window (by _NET_WM_PID). When none
+        comes, the failure says what the program printed and whether it still runs."""
+        try:
+            ids = wait_for(lambda: self.x.windows(pid=self.pid), timeout,
+                           f"a window of process {self.pid}")
+        except WaitTimeout as e:
+            state = "still running" if self.proc.poll() is None else f"ended with {self.proc.returncode}"
+            raise WaitTimeout(f"{e}; the program {state}, its output: {self.output()!r}, "
+                              f"its errors: {self.stderr()!r}") from None
         return Window(self.x, ids[0])
 
     def wait_exit(self, timeout=DEFAULT_TIMEOUT):

@@ -30,6 +30,13 @@ class WindowManager:
                                      start_new_session=True)
         harness.wait_for(lambda: "window id" in x.output(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
                          what=f"{name} to manage the screen")
+        if name == "openbox":
+            # openbox names its check window before it has read its configuration and theme and
+            # taken the windows already there; a window mapped in that time waits for the rest
+            # of its start, which on a loaded machine took longer than any wait for the window.
+            # It names its theme on the root window once that is done.
+            harness.wait_for(lambda: "not found" not in x.output(["xprop", "-root", "_OB_THEME"]),
+                             timeout=60, what="openbox to finish its start")
 
     def stop(self):
         if self.proc.poll() is None:
@@ -62,7 +69,6 @@ class WindowManagerMenuTest(unittest.TestCase):
                                env={"CDSTART_RECORDER_LOG": cd.log})
         self.addCleanup(prog.stop)
 
-        # A window manager that starts beside other tests may take a while to map the window.
         win = prog.window(timeout=30)
         harness.wait_for(lambda: win.geometry()[2:] == (584, 556), what="the main window's size")
         frame = harness.wait_for(lambda: parent_of(self.x, win.id), what=f"{name} to frame the window")
