@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -33,16 +34,20 @@
 #include "tools/SafeFiles.h"
 #include "tools/Text.h"
 #include "tools/check/CdFolder.h"
+#include "tools/Console.h"
+#include "tools/Paths.h"
 #include "tools/check/Checker.h"
 #include "tools/check/IniLayout.h"
 
 #if CDSTART_HAVE_ISOFS
 // The image is read from libisofs' own burn_source; libburn is not used.
 #define LIBISOFS_WITHOUT_LIBBURN 1
-#include <fcntl.h>
 #include <libisofs.h>
-#include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 #endif
 
 namespace {
@@ -58,12 +63,12 @@ constexpr char kUsage[] =
     "usage: cdstart iso CDROOT --out FILE.iso [--label NAME] [--force] [--strict]\n";
 
 int Usage() {
-  std::fputs(kUsage, stderr);
+  authoring::Print(stderr, kUsage);
   return 2;
 }
 
 int Fail(const std::string& text) {
-  std::fprintf(stderr, "cdstart iso: %s\n", text.c_str());
+  authoring::Printf(stderr, "cdstart iso: %s\n", text.c_str());
   return 1;
 }
 
@@ -104,7 +109,7 @@ std::string Title(const fs::path& root, const std::string& startupFile) {
   const authoring::DiscEntry ini = cd.Find(startupFile);
   if (ini.kind != authoring::DiscEntry::Kind::File) return "";
   config::MainSettings s;
-  config::ReadMainSettings(ini.native.string(), s);
+  config::ReadMainSettings(authoring::MenuPath(ini.native), s);
   return authoring::MenuTitle(s.Header, s.Header2);
 }
 
@@ -117,7 +122,7 @@ struct Labels {
 // The label= of the autorun.inf the disc gets (Windows-1252), or "".
 std::string AutorunLabel(const fs::path& inf) {
   std::string bytes;
-  if (platform::ReadWholeFile(inf.string(), bytes) != platform::ReadStatus::Ok) return "";
+  if (authoring::ReadFile(inf, bytes) != platform::ReadStatus::Ok) return "";
   const authoring::IniLayout layout = authoring::LayOut(config::ProfileText(std::move(bytes)));
   const authoring::IniKey* label = layout.Key("autorun", "label");
   return label ? label->value : "";
@@ -145,12 +150,18 @@ struct Additions {
   std::string Write(const fs::path& beside, const std::string& name, const std::string& content,
                     bool executable) {
     if (scratch.empty()) {
-      std::string folder = (beside.parent_path() / (beside.filename().string() + ".add-XXXXXX")).string();
-      if (!mkdtemp(folder.data())) {
-        return "cannot make a folder for the files the image adds beside " + beside.string() +
-               ": " + std::strerror(errno);
+      // A folder of its own: one made here, never one that was there.
+      std::random_device seed;
+      for (int attempt = 0; attempt < 100 && scratch.empty(); ++attempt) {
+        fs::path folder = beside;
+        folder += ".add-" + std::to_string(seed() % 1000000);
+        std::error_code ec;
+        if (fs::create_directory(folder, ec) && !ec) scratch = folder;
       }
-      scratch = folder;
+      if (scratch.empty()) {
+        return "cannot make a folder for the files the image adds beside " +
+               authoring::TextOf(beside);
+      }
     }
     std::string error;
     std::optional<authoring::TempFile> file =
@@ -167,7 +178,7 @@ std::string AddWhatTheFolderLacks(const fs::path& root, const fs::path& out, con
                                   Additions& added) {
   std::error_code ec;
   const authoring::CdFolder cd(root);
-  const fs::path tool = platform::NativePath(config::ExtractFilePath(platform::ParamStr(0)));
+  const fs::path tool = authoring::PathOf(platform::NativePath(config::ExtractFilePath(platform::ParamStr(0))));
   const std::vector<authoring::ReleaseProgram> release = authoring::FindReleasePrograms(tool);
   for (const char* name : {"start.exe", "start"}) {
     // Windows finds start.exe in any letter case; Linux runs the file named start.
@@ -182,8 +193,8 @@ std::string AddWhatTheFolderLacks(const fs::path& root, const fs::path& out, con
              "found (scripts/build " + (name[5] == '.' ? "win32" : "linux") + " makes it)";
     }
     added.files[name] = fs::absolute(p->path, ec);
-    std::printf("adding %s to the image: the %s build's release program, from %s%s%s\n", name,
-                p->build.c_str(), p->path.string().c_str(), p->note.empty() ? "" : "; ",
+    authoring::Printf(stdout, "adding %s to the image: the %s build's release program, from %s%s%s\n", name,
+                p->build.c_str(), authoring::TextOf(p->path).c_str(), p->note.empty() ? "" : "; ",
                 p->note.c_str());
   }
   const struct {
@@ -200,7 +211,7 @@ std::string AddWhatTheFolderLacks(const fs::path& root, const fs::path& out, con
     if (std::string error = added.Write(out, w.name, w.content, w.executable); !error.empty()) {
       return error;
     }
-    std::printf("adding %s to the image: the one cdstart init writes\n", w.name);
+    authoring::Printf(stdout, "adding %s to the image: the one cdstart init writes\n", w.name);
   }
   return "";
 }
@@ -224,19 +235,19 @@ bool CheckFirst(const fs::path& root, const Options& o, const authoring::AddedFi
   }
   const int errors = report.Count(authoring::Severity::Error);
   const int warnings = report.Count(authoring::Severity::Warning);
-  std::printf("check: %d errors, %d warnings, %d notes\n", errors, warnings,
+  authoring::Printf(stdout, "check: %d errors, %d warnings, %d notes\n", errors, warnings,
               report.Count(authoring::Severity::Note));
   for (const authoring::Finding& f : report.findings) {
     if (f.severity == authoring::Severity::Note) continue;
     const std::string where =
         f.file.empty() ? "CD" : f.line > 0 ? f.file + ":" + std::to_string(f.line) : f.file;
-    std::fprintf(stderr, "%s: %s: %s\n", Shown(where).c_str(), authoring::SeverityName(f.severity),
+    authoring::Printf(stderr, "%s: %s: %s\n", Shown(where).c_str(), authoring::SeverityName(f.severity),
                  Shown(f.message).c_str());
   }
   std::fflush(stdout);
   if (authoring::ExitCode(report, o.strict) == 0) return true;
   if (o.force) {
-    std::fprintf(stderr, "cdstart iso: --force: writing the image despite the check\n");
+    authoring::Printf(stderr, "cdstart iso: --force: writing the image despite the check\n");
     return true;
   }
   Fail(std::string("the check found ") + (errors > 0 ? "errors" : "warnings (--strict)") +
@@ -253,7 +264,7 @@ struct SourceFile {
   fs::path native;
   std::uint64_t size = 0;
   Digest digest;
-  struct stat seen {};
+  authoring::FileStamp seen;
 };
 
 struct Md5 {
@@ -278,8 +289,8 @@ struct Md5 {
 
 // The bytes of the open file and their digest; "" or why it cannot be read whole.
 std::string ReadOpenSource(int fd, SourceFile& f) {
-  if (fstat(fd, &f.seen) != 0) return std::strerror(errno);
-  if (!S_ISREG(f.seen.st_mode)) return "it is no longer a file";
+  if (!authoring::StampOf(fd, f.seen)) return std::strerror(errno);
+  if (!f.seen.regular) return "it is no longer a file";
   Md5 md5;
   std::vector<char> buf(1 << 20);
   f.size = 0;
@@ -291,13 +302,13 @@ std::string ReadOpenSource(int fd, SourceFile& f) {
     md5.Add(buf.data(), static_cast<int>(n));
     f.size += static_cast<std::uint64_t>(n);
   }
-  if (f.size != static_cast<std::uint64_t>(f.seen.st_size)) return "it changed while it was read";
+  if (f.size != f.seen.size) return "it changed while it was read";
   f.digest = md5.End();
   return "";
 }
 
 std::string ReadSource(SourceFile& f) {
-  const int fd = open(f.native.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = authoring::OpenForReading(f.native);
   if (fd < 0) return std::strerror(errno);
   std::string why = ReadOpenSource(fd, f);
   close(fd);
@@ -317,7 +328,7 @@ std::string ReadFolder(const fs::path& root, const authoring::AddedFiles& added,
     return Shown(b.path) + " " + Shown(b.reason);
   }
   for (const authoring::BadName& b : tree.leftOut) {
-    std::printf("left out: %s: %s\n", Shown(b.path).c_str(), b.reason.c_str());
+    authoring::Printf(stdout, "left out: %s: %s\n", Shown(b.path).c_str(), b.reason.c_str());
   }
   folder.items = std::move(tree.items);
   for (const authoring::DiscItem& item : folder.items) {
@@ -398,13 +409,14 @@ std::string BuildTree(Session& s, const Folder& folder, const authoring::AddedFi
       rc = iso_tree_add_new_dir(parent, name.c_str(), &dir);
       dirs[item.path] = dir;
     } else {
-      rc = iso_tree_add_new_node(s.image, parent, name.c_str(), item.native.c_str(), nullptr);
+      rc = iso_tree_add_new_node(s.image, parent, name.c_str(), authoring::IsoPath(item.native).c_str(),
+                                 nullptr);
     }
     if (rc < 0) return IsoError("cannot add " + item.path, rc);
   }
   for (const auto& [name, from] : added) {
-    rc = iso_tree_add_new_node(s.image, root, name.c_str(), from.c_str(), nullptr);
-    if (rc < 0) return IsoError("cannot add " + from.string(), rc);
+    rc = iso_tree_add_new_node(s.image, root, name.c_str(), authoring::IsoPath(from).c_str(), nullptr);
+    if (rc < 0) return IsoError("cannot add " + authoring::TextOf(from), rc);
   }
   DiscModes(root);
   // The Linux menu and its autorun file run straight from the disc, whatever the folder had.
@@ -434,7 +446,7 @@ std::string WriteImage(Session& s, const Options& o, authoring::TempFile& file,
   s.running = true;
   const auto size = static_cast<std::uint64_t>(s.source->get_size(s.source));
   const std::string fit = authoring::MediaFit(size);
-  std::printf("%s: %s bytes (%s), label %s; %s\n", o.out.c_str(), std::to_string(size).c_str(),
+  authoring::Printf(stdout, "%s: %s bytes (%s), label %s; %s\n", o.out.c_str(), std::to_string(size).c_str(),
               Megabytes(size).c_str(), labels.iso.c_str(),
               fit.empty() ? "too large for a 650 MB CD, a 700 MB CD and a 4.7 GB DVD" : fit.c_str());
   std::fflush(stdout);
@@ -466,7 +478,7 @@ std::string WriteImage(Session& s, const Options& o, authoring::TempFile& file,
     written += static_cast<std::uint64_t>(n);
     if (size >= kProgressFrom && written * 10 / size > static_cast<std::uint64_t>(shown)) {
       shown = static_cast<int>(written * 10 / size);
-      std::fprintf(stderr, "writing %s: %d %% (%s of %s)\n", o.out.c_str(), shown * 10,
+      authoring::Printf(stderr, "writing %s: %d %% (%s of %s)\n", o.out.c_str(), shown * 10,
                    Megabytes(written).c_str(), Megabytes(size).c_str());
     }
   }
@@ -529,7 +541,7 @@ std::string ReadTree(IsoDir* dir, const std::string& prefix, std::map<std::strin
 
 std::string ReadBack(const fs::path& iso, bool joliet, std::map<std::string, ImageFile>& tree) {
   IsoDataSource* src = nullptr;
-  int rc = iso_data_source_new_from_file(iso.c_str(), &src);
+  int rc = iso_data_source_new_from_file(authoring::IsoPath(iso).c_str(), &src);
   if (rc < 0) return IsoError("cannot read the image back", rc);
   IsoReadOpts* ropts = nullptr;
   if ((rc = iso_read_opts_new(&ropts, 0)) < 0) {
@@ -609,10 +621,8 @@ std::string Verify(const fs::path& iso, const Folder& folder, std::vector<Differ
     for (Difference& d : Compare(name, folder, tree)) differences.push_back(std::move(d));
   }
   for (const auto& [path, source] : folder.files) {
-    struct stat now {};
-    if (lstat(source.native.c_str(), &now) != 0 || now.st_size != source.seen.st_size ||
-        now.st_ino != source.seen.st_ino || now.st_mtim.tv_sec != source.seen.st_mtim.tv_sec ||
-        now.st_mtim.tv_nsec != source.seen.st_mtim.tv_nsec) {
+    authoring::FileStamp now;
+    if (!authoring::StampOf(source.native, now) || now != source.seen) {
       differences.push_back({path + " changed in the folder while the image was written"});
     }
   }
@@ -651,15 +661,15 @@ int Write(const Options& o, const fs::path& out, const Folder& folder,
   const bool passes = std::all_of(differences.begin(), differences.end(),
                                   [&o](const Difference& d) { return o.force && d.name; });
   for (const Difference& d : differences) {
-    std::fprintf(stderr, "cdstart iso: %s%s\n", passes ? "--force: " : "", d.text.c_str());
+    authoring::Printf(stderr, "cdstart iso: %s%s\n", passes ? "--force: " : "", d.text.c_str());
   }
   if (!passes) return Fail("the image read back is not the folder; nothing was written");
   if (!file->Commit(error)) return Fail(error + "; nothing was written");
   if (differences.empty()) {
-    std::printf("read back: %zu files, the same in the Rock Ridge and the Joliet tree as in the "
+    authoring::Printf(stdout, "read back: %zu files, the same in the Rock Ridge and the Joliet tree as in the "
                 "folder\n", folder.files.size());
   }
-  std::printf("wrote %s\n", o.out.c_str());
+  authoring::Printf(stdout, "wrote %s\n", o.out.c_str());
   return 0;
 }
 
@@ -674,15 +684,15 @@ int RunIso(int argc, char** argv) {
   return Fail("this build of the tool has no libisofs: make the image with the Linux tool");
 #else
   std::error_code ec;
-  if (!fs::is_directory(o.root, ec)) {
-    std::fprintf(stderr, "cdstart iso: %s is not a folder\n", o.root.c_str());
+  if (!fs::is_directory(authoring::PathOf(o.root), ec)) {
+    authoring::Printf(stderr, "cdstart iso: %s is not a folder\n", o.root.c_str());
     return 2;
   }
   Labels labels;
   if (!o.label.empty()) {
     labels.joliet = authoring::CheckedLabel(o.label);
     if (labels.joliet.empty()) {
-      std::fprintf(stderr,
+      authoring::Printf(stderr,
                    "cdstart iso: the label \"%s\" cannot be a disc's: up to %zu characters, none "
                    "of * / : ; ? \\\n",
                    o.label.c_str(), authoring::kJolietLabelLength);
@@ -690,9 +700,9 @@ int RunIso(int argc, char** argv) {
     }
     labels.iso = authoring::LabelFromTitle(authoring::Cp1252FromUtf8(labels.joliet));
   }
-  const fs::path root = fs::canonical(o.root, ec);
+  const fs::path root = fs::canonical(authoring::PathOf(o.root), ec);
   if (ec) return Fail("cannot read the folder " + o.root + ": " + ec.message());
-  fs::path out = fs::absolute(o.out, ec);
+  fs::path out = fs::absolute(authoring::PathOf(o.out), ec);
   out = fs::weakly_canonical(out.parent_path(), ec) / out.filename();
   if (authoring::IsWithin(out, root)) {
     return Fail("the image cannot be written into the CD folder it is made of");
@@ -729,7 +739,7 @@ int RunIso(int argc, char** argv) {
   // What each system shows as the disc's name.
   const authoring::DiscEntry inf = authoring::CdFolder(root, added.files).Find("autorun.inf");
   const std::string explorer = inf.kind == authoring::DiscEntry::Kind::File ? AutorunLabel(inf.native) : "";
-  std::printf("the disc's name: on Windows \"%s\" (%s), on Linux \"%s\" (its Joliet name; ISO "
+  authoring::Printf(stdout, "the disc's name: on Windows \"%s\" (%s), on Linux \"%s\" (its Joliet name; ISO "
               "9660: %s)\n",
               explorer.empty() ? labels.joliet.c_str() : Shown(explorer).c_str(),
               explorer.empty() ? "its Joliet name; autorun.inf names none" : "autorun.inf's label=",

@@ -1,5 +1,14 @@
 #include "tools/Paths.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 #include "config/StartupPaths.h"
 
 namespace authoring {
@@ -19,6 +28,30 @@ std::FILE* OpenFile(const fs::path& path, const char* mode) {
   return _wfopen(path.c_str(), wideMode.c_str());
 }
 
+int OpenForReading(const fs::path& path) { return _wopen(path.c_str(), _O_RDONLY | _O_BINARY); }
+
+namespace {
+void Stamp(const struct _stat64& st, FileStamp& stamp) {
+  stamp = {(st.st_mode & _S_IFMT) == _S_IFREG, static_cast<std::uint64_t>(st.st_size), st.st_ino,
+           static_cast<std::int64_t>(st.st_mtime), 0};
+}
+}  // namespace
+
+bool StampOf(int fd, FileStamp& stamp) {
+  struct _stat64 st {};
+  if (_fstat64(fd, &st) != 0) return false;
+  Stamp(st, stamp);
+  return true;
+}
+
+// Windows folders on a CD author's disc hold no links the tool would not follow.
+bool StampOf(const fs::path& path, FileStamp& stamp) {
+  struct _stat64 st {};
+  if (_wstat64(path.c_str(), &st) != 0) return false;
+  Stamp(st, stamp);
+  return true;
+}
+
 #else
 
 fs::path PathOf(std::string_view utf8) { return fs::path(std::string(utf8)); }
@@ -27,9 +60,43 @@ std::string TextOf(const fs::path& path) { return path.string(); }
 
 std::FILE* OpenFile(const fs::path& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 
+int OpenForReading(const fs::path& path) { return open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC); }
+
+namespace {
+void Stamp(const struct stat& st, FileStamp& stamp) {
+  stamp = {S_ISREG(st.st_mode), static_cast<std::uint64_t>(st.st_size), st.st_ino,
+           static_cast<std::int64_t>(st.st_mtim.tv_sec), static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+}  // namespace
+
+bool StampOf(int fd, FileStamp& stamp) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return false;
+  Stamp(st, stamp);
+  return true;
+}
+
+bool StampOf(const fs::path& path, FileStamp& stamp) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return false;
+  Stamp(st, stamp);
+  return true;
+}
+
 #endif
 
 std::string MenuPath(const fs::path& path) { return TextOf(path); }
+
+#ifdef _WIN32
+// libisofs looks a file up from "/" down, name by name: "/Z:/CD/start.ini", which its Windows
+// build turns back into the drive's path.
+std::string IsoPath(const fs::path& path) {
+  const std::u8string text = path.generic_u8string();
+  return "/" + std::string(text.begin(), text.end());
+}
+#else
+std::string IsoPath(const fs::path& path) { return path.string(); }
+#endif
 
 std::string MenuProgramPath(const fs::path& root, const std::string& iniName) {
   std::string module = MenuPath(root);

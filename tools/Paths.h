@@ -5,6 +5,7 @@
 // folder may hold any name Explorer shows. On Linux a path's text is its bytes.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -28,5 +29,24 @@ std::string MenuProgramPath(const std::filesystem::path& root, const std::string
 platform::ReadStatus ReadFile(const std::filesystem::path& path, std::string& bytes);
 // fopen's modes ("rb", "wb"); nullptr and errno set when the file cannot be opened.
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
+// A descriptor to read the file from (never through a link on Linux); -1 and errno set.
+int OpenForReading(const std::filesystem::path& path);
+// The path as libisofs takes it: its bytes on Linux; for its Windows build
+// (scripts/build-isofs-win), which reaches the file in UTF-16, "/" and the path in UTF-8 with
+// "/" between folders ("/C:/Users/J\u00fcrgen/CD/start.ini").
+std::string IsoPath(const std::filesystem::path& path);
+
+// What a file is at a moment, to tell whether it changed: kind, size, identity (where the system
+// has one) and time of its last change.
+struct FileStamp {
+  bool regular = false;
+  std::uint64_t size = 0, id = 0;
+  std::int64_t seconds = 0, nanoseconds = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// Of an open file, and of the path itself (a link not followed); false when the system says
+// nothing.
+bool StampOf(int fd, FileStamp& stamp);
+bool StampOf(const std::filesystem::path& path, FileStamp& stamp);
 
 }  // namespace authoring

@@ -24,6 +24,7 @@ CDSTART_EXE = os.path.join(ROOT, "build", "win32", "bin", "cdstart.exe")
 # Each class has a Wine prefix of its own, whose server ends with the class.
 PREFIX = os.path.join(ROOT, "build", "wineprefix-e2e-folders-win32")
 CONSOLE_PREFIX = os.path.join(ROOT, "build", "wineprefix-e2e-console-win32")
+ISO_PREFIX = os.path.join(ROOT, "build", "wineprefix-e2e-iso-win32")
 COMPILER = "i686-w64-mingw32-gcc"
 # Measured in Windows' fonts: the same finding, its pixels its own.
 MEASURED = ("title-cut", "caption-lost")
@@ -38,11 +39,22 @@ def windows_path(path):
     return "Z:" + path.replace("/", "\\")
 
 
-def own_prefix(cls, prefix, x):
-    """The class's environment for scripts/wine-run: its X server and its own prefix."""
+def start_class(cls, prefix, name, programs=()):
+    """What each class has: the Windows tool (else the class is skipped, as are classes whose host
+    programs are missing), an X server, a Wine prefix of its own whose server ends with the
+    class, and a scratch folder."""
+    if not os.path.isfile(CDSTART_EXE):
+        raise unittest.SkipTest("no cdstart.exe (scripts/build win32)")
+    for program in programs:
+        if not shutil.which(program):
+            raise unittest.SkipTest(f"{program} is not installed (scripts/setup installs it)")
+    cls.x = harness.XServer()
+    cls.addClassCleanup(cls.x.stop)
     cls.addClassCleanup(subprocess.run, ["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=prefix),
                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60, check=False)
-    return dict(x.env, CDSTART_WINEPREFIX=prefix)
+    cls.env = dict(cls.x.env, CDSTART_WINEPREFIX=prefix)
+    cls.work = tempfile.mkdtemp(prefix=f"cdstart-wine-{name}-")
+    cls.addClassCleanup(shutil.rmtree, cls.work, True)
 
 
 def linux_tool(*args):
@@ -64,13 +76,7 @@ class WineFoldersTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        if not os.path.isfile(CDSTART_EXE):
-            raise unittest.SkipTest("no cdstart.exe (scripts/build win32)")
-        cls.x = harness.XServer()
-        cls.addClassCleanup(cls.x.stop)
-        cls.env = own_prefix(cls, PREFIX, cls.x)
-        cls.work = tempfile.mkdtemp(prefix="cdstart-wine-folders-")
-        cls.addClassCleanup(shutil.rmtree, cls.work, True)
+        start_class(cls, PREFIX, "folders")
         # The prefix is made on first use; made here, the tests' own runs stay short.
         cls.wine("sysinfo")
         users = os.path.join(PREFIX, "drive_c", "users", "Jürgen")
@@ -181,21 +187,57 @@ class WineFoldersTest(unittest.TestCase):
                 self.assertEqual(written, expected)
 
 
+def image_listing(iso, work):
+    """What the image holds, as xorriso (Rock Ridge: mode, size, name) and isoinfo (Joliet names)
+    list it, and every file's bytes."""
+    listed = subprocess.run(["xorriso", "-indev", iso, "-find", "/", "-exec", "lsdl"], capture_output=True,
+                            text=True, timeout=120, check=True).stdout.splitlines()
+    rock_ridge = sorted((line.split()[0], line.split()[4], line.split(" '", 1)[1]) for line in listed)
+    joliet = subprocess.run(["isoinfo", "-J", "-f", "-i", iso], capture_output=True, text=True, timeout=120,
+                            check=True).stdout.splitlines()
+    out = os.path.join(work, os.path.basename(iso) + ".files")
+    subprocess.run(["xorriso", "-osirrox", "on", "-indev", iso, "-extract", "/", out], capture_output=True,
+                   timeout=120, check=True)
+    return rock_ridge, sorted(joliet), tree(out)
+
+
+class WineIsoTest(unittest.TestCase):
+    """cdstart.exe iso in a folder named in Greek makes the image the Linux tool makes."""
+
+    @classmethod
+    def setUpClass(cls):
+        start_class(cls, ISO_PREFIX, "iso", ("xorriso", "isoinfo"))
+
+    def test_the_same_image_as_the_linux_tool(self):
+        cd = sample_cd.stage(os.path.join(self.work, "Ελένη", "Προϊόν CD"))
+        # The sample's programs as Windows programs, so that the check passes on both systems.
+        for relative in sample_cd.STAND_INS:
+            shutil.copy(os.path.join(os.path.dirname(CDSTART_EXE), "zeige.exe"), os.path.join(cd, relative))
+        linux_iso = os.path.join(self.work, "linux.iso")
+        linux = linux_tool("iso", cd, "--out", linux_iso)
+        self.assertEqual(linux.returncode, 0, linux.stderr)
+        windows_iso = os.path.join(self.work, "Ελένη", "Προϊόν.iso")
+        result = subprocess.run([WINE_RUN, CDSTART_EXE, "iso", windows_path(cd), "--out", windows_path(windows_iso)],
+                                env=self.env, capture_output=True, timeout=300)
+        self.assertEqual(result.returncode, 0, result.stderr.decode("utf-8", "replace"))
+        self.assertIn("read back: ", result.stdout.decode("utf-8"))
+        linux_listing = image_listing(linux_iso, self.work)
+        windows_listing = image_listing(windows_iso, self.work)
+        self.assertEqual(windows_listing[0], linux_listing[0])
+        self.assertEqual(windows_listing[1], linux_listing[1])
+        self.assertEqual(windows_listing[2], linux_listing[2])
+        modes = {name: mode for mode, _, name in windows_listing[0]}
+        self.assertEqual(modes["/start'"], "-r-xr-xr-x")
+        self.assertEqual(modes["/autorun'"], "-r-xr-xr-x")
+
+
 class WineConsoleTest(unittest.TestCase):
     """What a user reads in cmd.exe: the tool runs in a console window of its own, and a probe
     reads the characters that window shows."""
 
     @classmethod
     def setUpClass(cls):
-        if not os.path.isfile(CDSTART_EXE):
-            raise unittest.SkipTest("no cdstart.exe (scripts/build win32)")
-        if not shutil.which(COMPILER):
-            raise unittest.SkipTest(f"{COMPILER} is not installed (scripts/setup installs it)")
-        cls.x = harness.XServer()
-        cls.addClassCleanup(cls.x.stop)
-        cls.env = own_prefix(cls, CONSOLE_PREFIX, cls.x)
-        cls.work = tempfile.mkdtemp(prefix="cdstart-wine-console-")
-        cls.addClassCleanup(shutil.rmtree, cls.work, True)
+        start_class(cls, CONSOLE_PREFIX, "console", (COMPILER,))
         cls.probe = os.path.join(cls.work, "console_probe.exe")
         subprocess.run([COMPILER, "-O1", "-static", "-municode", os.path.join(HERE, "console_probe.c"),
                         "-o", cls.probe], check=True, timeout=120)

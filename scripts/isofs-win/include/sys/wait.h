@@ -1,0 +1,2 @@
+/* No child processes for libisofs' external filters on Windows. */
+#pragma once
