@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <limits>
 
 #include "platform/Backend.h"
@@ -708,8 +707,10 @@ bool TApplication::ClaimInstance(const std::string& key) {
   // The name of a key of any length and bytes: its 64-bit FNV-1a hash.
   std::uint64_t h = 14695981039346656037ull;
   for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  char name[32];
-  std::snprintf(name, sizeof name, "cdstart-%016llx", static_cast<unsigned long long>(h));
+  // Written out digit by digit: the printf family would bring MinGW's own copy of it, larger
+  // than the rest of the framework, into start.exe.
+  std::string name = "cdstart-";
+  for (int shift = 60; shift >= 0; shift -= 4) name += "0123456789abcdef"[(h >> shift) & 0xF];
   return backend::ClaimInstance(name);
 }
 
