@@ -16,6 +16,7 @@
 #include "platform/System.h"
 #include "platform/VersionBlock.h"
 #include "tools/Commands.h"
+#include "tools/LittleEndian.h"
 #include "tools/PeResources.h"
 #include "tools/Programs.h"
 #include "tools/WholeFile.h"
@@ -31,12 +32,6 @@ constexpr char16_t kGermanTable[] = u"040704E4";
 constexpr std::uint32_t kGermanTranslation = 0x04E40407U;
 // The fixed part after the numbers: every flag known, none set; Windows NT, 32-bit; a program.
 constexpr unsigned char kFixedRest[28] = {0x3F, 0, 0, 0, 0, 0, 0, 0, 4, 0, 4, 0, 1, 0, 0, 0};
-
-std::uint64_t Get(std::string_view b, std::size_t at, int bytes) {
-  std::uint64_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
-  return v;
-}
 
 const ResourceKey kVersionType{u"", kRtVersion};
 const ResourceKey kIconType{u"", kRtIcon};
@@ -118,20 +113,20 @@ std::size_t FindVersionBlock(std::string_view b, std::string& why) {
     return std::string_view::npos;
   }
   const bool wide = b[4] == 2;
-  const std::uint64_t table = Get(b, wide ? 0x28 : 0x20, wide ? 8 : 4);
-  const std::uint64_t entrySize = Get(b, wide ? 0x3A : 0x2E, 2);
-  const std::uint64_t count = Get(b, wide ? 0x3C : 0x30, 2);
-  const std::uint64_t names = Get(b, wide ? 0x3E : 0x32, 2);
+  const std::uint64_t table = ReadLittle<std::uint64_t>(b, wide ? 0x28 : 0x20, wide ? 8 : 4);
+  const std::uint64_t entrySize = ReadLittle<std::uint64_t>(b, wide ? 0x3A : 0x2E, 2);
+  const std::uint64_t count = ReadLittle<std::uint64_t>(b, wide ? 0x3C : 0x30, 2);
+  const std::uint64_t names = ReadLittle<std::uint64_t>(b, wide ? 0x3E : 0x32, 2);
   const auto header = [&](std::uint64_t i) { return table + entrySize * i; };
   if (entrySize < (wide ? 64U : 40U) || table > b.size() || count > (b.size() - table) / entrySize || names >= count) {
     why = "its section table is damaged";
     return std::string_view::npos;
   }
-  const auto offset = [&](std::uint64_t i) { return Get(b, header(i) + (wide ? 0x18 : 0x10), wide ? 8 : 4); };
-  const auto size = [&](std::uint64_t i) { return Get(b, header(i) + (wide ? 0x20 : 0x14), wide ? 8 : 4); };
+  const auto offset = [&](std::uint64_t i) { return ReadLittle<std::uint64_t>(b, header(i) + (wide ? 0x18 : 0x10), wide ? 8 : 4); };
+  const auto size = [&](std::uint64_t i) { return ReadLittle<std::uint64_t>(b, header(i) + (wide ? 0x20 : 0x14), wide ? 8 : 4); };
   const std::uint64_t strings = offset(names);
   for (std::uint64_t i = 0; i < count; ++i) {
-    const std::uint64_t name = strings + Get(b, header(i), 4);
+    const std::uint64_t name = strings + ReadLittle<std::uint64_t>(b, header(i), 4);
     if (name >= b.size()) continue;
     const std::string_view n = b.substr(name, sizeof platform::kVersionSection);
     if (n != std::string_view(platform::kVersionSection, sizeof platform::kVersionSection)) continue;
@@ -239,7 +234,7 @@ ProgramBrand ReadLinuxBrand(std::string_view program) {
   if (at == std::string_view::npos) return b;
   VersionNumbers v{};
   for (std::size_t i = 0; i < v.size(); ++i) {
-    v[i] = static_cast<std::uint16_t>(Get(program, at + platform::kVersionNumbersAt + 2 * i, 2));
+    v[i] = static_cast<std::uint16_t>(ReadLittle<std::uint64_t>(program, at + platform::kVersionNumbersAt + 2 * i, 2));
   }
   b.version = VersionText(v);
   const std::string_view product = program.substr(at + platform::kVersionProductAt,

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "tools/LittleEndian.h"
 namespace authoring {
 namespace {
 
@@ -16,16 +17,6 @@ constexpr std::uint32_t kResourceDirectory = 2;
 constexpr std::uint32_t kCertificateDirectory = 4;
 // Initialized data, readable: what a resource section is.
 constexpr std::uint32_t kResourceSectionFlags = 0x40000040U;
-
-std::uint32_t Get(std::string_view b, std::size_t at, int bytes) {
-  std::uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
-  return v;
-}
-
-void Put(std::string& b, std::size_t at, std::uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
 
 std::uint32_t AlignUp(std::uint32_t v, std::uint32_t to) { return to == 0 ? v : (v + to - 1) / to * to; }
 
@@ -58,15 +49,15 @@ struct Headers {
 
 std::string ParseHeaders(std::string_view b, Headers& h) {
   if (b.size() < 64 || b.substr(0, 2) != "MZ") return "it is no Windows program (no \"MZ\" header)";
-  const std::uint32_t pe = Get(b, 60, 4);
+  const std::uint32_t pe = ReadLittle(b, 60, 4);
   if (pe > b.size() || b.size() - pe < 24 || b.substr(pe, 4) != std::string_view("PE\0\0", 4)) {
     return "it is no Windows program (no \"PE\" header)";
   }
-  const std::uint32_t sectionCount = Get(b, pe + 6, 2);
-  const std::uint32_t optionalSize = Get(b, pe + 20, 2);
+  const std::uint32_t sectionCount = ReadLittle(b, pe + 6, 2);
+  const std::uint32_t optionalSize = ReadLittle(b, pe + 20, 2);
   h.optional = pe + 24;
   if (b.size() < h.optional + optionalSize || optionalSize < 96) return "its \"PE\" header is cut off";
-  const std::uint32_t magic = Get(b, h.optional, 2);
+  const std::uint32_t magic = ReadLittle(b, h.optional, 2);
   std::size_t countAt = 0;
   if (magic == 0x10B) {
     countAt = 92;
@@ -76,23 +67,23 @@ std::string ParseHeaders(std::string_view b, Headers& h) {
     return "its \"PE\" header is damaged";
   }
   if (optionalSize < countAt + 4) return "its \"PE\" header is cut off";
-  h.directoryCount = Get(b, h.optional + countAt, 4);
+  h.directoryCount = ReadLittle(b, h.optional + countAt, 4);
   h.directories = h.optional + countAt + 4;
   if (h.directoryCount <= kCertificateDirectory || countAt + 4 + std::size_t{8} * h.directoryCount > optionalSize) {
     return "its \"PE\" header lacks the data directories";
   }
-  h.sectionAlignment = Get(b, h.optional + 32, 4);
-  h.fileAlignment = Get(b, h.optional + 36, 4);
-  h.sizeOfHeaders = Get(b, h.optional + 60, 4);
+  h.sectionAlignment = ReadLittle(b, h.optional + 32, 4);
+  h.fileAlignment = ReadLittle(b, h.optional + 36, 4);
+  h.sizeOfHeaders = ReadLittle(b, h.optional + 60, 4);
   h.sectionTable = h.optional + optionalSize;
   if (b.size() < h.sectionTable + kSectionHeaderSize * sectionCount) return "its section table is cut off";
   for (std::uint32_t i = 0; i < sectionCount; ++i) {
     Section s;
     s.header = h.sectionTable + kSectionHeaderSize * i;
-    s.virtualSize = Get(b, s.header + 8, 4);
-    s.virtualAddress = Get(b, s.header + 12, 4);
-    s.rawSize = Get(b, s.header + 16, 4);
-    s.rawPointer = Get(b, s.header + 20, 4);
+    s.virtualSize = ReadLittle(b, s.header + 8, 4);
+    s.virtualAddress = ReadLittle(b, s.header + 12, 4);
+    s.rawSize = ReadLittle(b, s.header + 16, 4);
+    s.rawPointer = ReadLittle(b, s.header + 20, 4);
     if (s.rawSize != 0 && (s.rawPointer > b.size() || s.rawSize > b.size() - s.rawPointer)) {
       return "a section of it lies beyond the end of the file (a damaged or cut-off copy)";
     }
@@ -104,9 +95,9 @@ std::string ParseHeaders(std::string_view b, Headers& h) {
 std::u16string ReadName(std::string_view b, std::size_t at) {
   std::u16string name;
   if (at + 2 > b.size()) return name;
-  const std::size_t length = Get(b, at, 2);
+  const std::size_t length = ReadLittle(b, at, 2);
   if (at + 2 + 2 * length > b.size()) return name;
-  for (std::size_t i = 0; i < length; ++i) name.push_back(static_cast<char16_t>(Get(b, at + 2 + 2 * i, 2)));
+  for (std::size_t i = 0; i < length; ++i) name.push_back(static_cast<char16_t>(ReadLittle(b, at + 2 + 2 * i, 2)));
   return name;
 }
 
@@ -119,13 +110,13 @@ struct Entry {
 
 std::string ReadDirectory(std::string_view tree, std::uint32_t at, std::vector<Entry>& entries) {
   if (at > tree.size() || tree.size() - at < kDirectorySize) return "its resources are damaged";
-  const std::uint32_t count = Get(tree, at + 12, 2) + Get(tree, at + 14, 2);
+  const std::uint32_t count = ReadLittle(tree, at + 12, 2) + ReadLittle(tree, at + 14, 2);
   if ((tree.size() - at - kDirectorySize) / kDirectoryEntrySize < count) return "its resources are damaged";
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::size_t e = at + kDirectorySize + kDirectoryEntrySize * i;
     Entry entry;
-    const std::uint32_t name = Get(tree, e, 4);
-    const std::uint32_t data = Get(tree, e + 4, 4);
+    const std::uint32_t name = ReadLittle(tree, e, 4);
+    const std::uint32_t data = ReadLittle(tree, e + 4, 4);
     if (name & kHighBit) {
       entry.key.name = ReadName(tree, name & ~kHighBit);
       if (entry.key.name.empty()) return "its resources are damaged";
@@ -174,22 +165,22 @@ std::string LayOutTree(const ResourceTree& tree, std::uint32_t rva) {
 
   std::string out(dataAt, '\0');
   for (const auto& [n, offset] : nameOffset) {
-    Put(out, offset, static_cast<std::uint32_t>(n.size()), 2);
-    for (std::size_t i = 0; i < n.size(); ++i) Put(out, offset + 2 + 2 * i, n[i], 2);
+    WriteLittle(out, offset, static_cast<std::uint32_t>(n.size()), 2);
+    for (std::size_t i = 0; i < n.size(); ++i) WriteLittle(out, offset + 2 + 2 * i, n[i], 2);
   }
   std::size_t nextDirectory = 0;
   std::size_t nextLeaf = dataEntries;
   const auto directory = [&](std::size_t count, std::size_t named) {
     const std::size_t d = nextDirectory;
-    Put(out, d + 12, static_cast<std::uint32_t>(named), 2);
-    Put(out, d + 14, static_cast<std::uint32_t>(count - named), 2);
+    WriteLittle(out, d + 12, static_cast<std::uint32_t>(named), 2);
+    WriteLittle(out, d + 14, static_cast<std::uint32_t>(count - named), 2);
     nextDirectory += kDirectorySize + kDirectoryEntrySize * count;
     return d;
   };
   const auto entry = [&](std::size_t dir, std::size_t i, const ResourceKey& k, std::uint32_t target) {
     const std::size_t e = dir + kDirectorySize + kDirectoryEntrySize * i;
-    Put(out, e, k.name.empty() ? k.id : static_cast<std::uint32_t>(nameOffset[k.name]) | kHighBit, 4);
-    Put(out, e + 4, target, 4);
+    WriteLittle(out, e, k.name.empty() ? k.id : static_cast<std::uint32_t>(nameOffset[k.name]) | kHighBit, 4);
+    WriteLittle(out, e + 4, target, 4);
   };
   const auto namedCount = [](const auto& m) {
     return static_cast<std::size_t>(std::count_if(m.begin(), m.end(), [](const auto& kv) { return !kv.first.name.empty(); }));
@@ -212,9 +203,9 @@ std::string LayOutTree(const ResourceTree& tree, std::uint32_t rva) {
       std::size_t k = 0;
       for (const auto& [language, data] : byLanguage) {
         entry(d, k++, language, static_cast<std::uint32_t>(nextLeaf));
-        Put(out, nextLeaf, static_cast<std::uint32_t>(rva + out.size()), 4);
-        Put(out, nextLeaf + 4, static_cast<std::uint32_t>(data.bytes.size()), 4);
-        Put(out, nextLeaf + 8, data.codePage, 4);
+        WriteLittle(out, nextLeaf, static_cast<std::uint32_t>(rva + out.size()), 4);
+        WriteLittle(out, nextLeaf + 4, static_cast<std::uint32_t>(data.bytes.size()), 4);
+        WriteLittle(out, nextLeaf + 8, data.codePage, 4);
         nextLeaf += kDataEntrySize;
         out += data.bytes;
         out.resize(AlignUp(static_cast<std::uint32_t>(out.size()), 8), '\0');
@@ -233,14 +224,14 @@ std::uint32_t SectionsEnd(const Headers& h) {
 
 std::string TakeOffSignature(std::string& b, const Headers& h, bool& removed) {
   const std::uint32_t end = SectionsEnd(h);
-  const std::uint32_t certAt = Get(b, h.Directory(kCertificateDirectory), 4);
-  const std::uint32_t certSize = Get(b, h.Directory(kCertificateDirectory) + 4, 4);
+  const std::uint32_t certAt = ReadLittle(b, h.Directory(kCertificateDirectory), 4);
+  const std::uint32_t certSize = ReadLittle(b, h.Directory(kCertificateDirectory) + 4, 4);
   removed = false;
   if (certSize == 0) return "";
   if (certAt < end || certAt > b.size()) return "its signature is not where a signature belongs (a damaged file)";
   b.resize(certAt);
-  Put(b, h.Directory(kCertificateDirectory), 0, 4);
-  Put(b, h.Directory(kCertificateDirectory) + 4, 0, 4);
+  WriteLittle(b, h.Directory(kCertificateDirectory), 0, 4);
+  WriteLittle(b, h.Directory(kCertificateDirectory) + 4, 0, 4);
   removed = true;
   return "";
 }
@@ -251,11 +242,11 @@ std::string SignedBytes(std::string_view program) {
   Headers h;
   if (!ParseHeaders(program, h).empty()) return "";
   std::string b(program);
-  const std::uint32_t certAt = Get(b, h.Directory(kCertificateDirectory), 4);
-  if (Get(b, h.Directory(kCertificateDirectory) + 4, 4) != 0 && certAt <= b.size()) b.resize(certAt);
-  Put(b, h.optional + 64, 0, 4);
-  Put(b, h.Directory(kCertificateDirectory), 0, 4);
-  Put(b, h.Directory(kCertificateDirectory) + 4, 0, 4);
+  const std::uint32_t certAt = ReadLittle(b, h.Directory(kCertificateDirectory), 4);
+  if (ReadLittle(b, h.Directory(kCertificateDirectory) + 4, 4) != 0 && certAt <= b.size()) b.resize(certAt);
+  WriteLittle(b, h.optional + 64, 0, 4);
+  WriteLittle(b, h.Directory(kCertificateDirectory), 0, 4);
+  WriteLittle(b, h.Directory(kCertificateDirectory) + 4, 0, 4);
   return b;
 }
 
@@ -263,8 +254,8 @@ std::string ReadResources(std::string_view b, ResourceTree& tree) {
   tree.clear();
   Headers h;
   if (std::string why = ParseHeaders(b, h); !why.empty()) return why;
-  const std::uint32_t rva = Get(b, h.Directory(kResourceDirectory), 4);
-  const std::uint32_t size = Get(b, h.Directory(kResourceDirectory) + 4, 4);
+  const std::uint32_t rva = ReadLittle(b, h.Directory(kResourceDirectory), 4);
+  const std::uint32_t size = ReadLittle(b, h.Directory(kResourceDirectory) + 4, 4);
   if (rva == 0 || size == 0) return "";
   const std::size_t at = h.Offset(rva, size);
   if (at == std::string_view::npos) return "its resources lie outside its sections (a damaged copy)";
@@ -285,12 +276,12 @@ std::string ReadResources(std::string_view b, ResourceTree& tree) {
             raw.size() - language.offset < kDataEntrySize) {
           return "its resources are damaged";
         }
-        const std::uint32_t dataRva = Get(raw, language.offset, 4);
-        const std::uint32_t dataSize = Get(raw, language.offset + 4, 4);
+        const std::uint32_t dataRva = ReadLittle(raw, language.offset, 4);
+        const std::uint32_t dataSize = ReadLittle(raw, language.offset + 4, 4);
         const std::size_t dataAt = h.Offset(dataRva, dataSize);
         if (dataAt == std::string_view::npos) return "its resources are damaged";
         tree[type.key][n.key][language.key] = {std::string(b.substr(dataAt, dataSize)),
-                                               Get(raw, language.offset + 8, 4)};
+                                               ReadLittle(raw, language.offset + 8, 4)};
       }
     }
   }
@@ -310,7 +301,7 @@ RewriteResult WriteResources(std::string& program, const ResourceTree& tree) {
 
   // In place: the old tree's section, when it is the resources alone and the new tree fits its
   // data; at the end when it is the image's last section; else a new last section.
-  const std::uint32_t oldRva = Get(b, h.Directory(kResourceDirectory), 4);
+  const std::uint32_t oldRva = ReadLittle(b, h.Directory(kResourceDirectory), 4);
   Section* home = nullptr;
   Section* last = nullptr;
   std::uint32_t imageEnd = 0;
@@ -336,8 +327,8 @@ RewriteResult WriteResources(std::string& program, const ResourceTree& tree) {
     b.replace(home->rawPointer, rawBefore, area);
     home->virtualSize = static_cast<std::uint32_t>(data.size());
     home->rawSize = rawAfter;
-    Put(b, home->header + 8, home->virtualSize, 4);
-    Put(b, home->header + 16, home->rawSize, 4);
+    WriteLittle(b, home->header + 8, home->virtualSize, 4);
+    WriteLittle(b, home->header + 16, home->rawSize, 4);
   } else {
     const std::size_t count = h.sections.size();
     const std::size_t header = h.sectionTable + kSectionHeaderSize * count;
@@ -361,25 +352,25 @@ RewriteResult WriteResources(std::string& program, const ResourceTree& tree) {
     b.resize(s.rawPointer + s.rawSize, '\0');
     const char name[8] = {'.', 'r', 's', 'r', 'c', 0, 0, 0};
     std::copy(name, name + 8, b.begin() + static_cast<std::ptrdiff_t>(header));
-    Put(b, header + 8, s.virtualSize, 4);
-    Put(b, header + 12, s.virtualAddress, 4);
-    Put(b, header + 16, s.rawSize, 4);
-    Put(b, header + 20, s.rawPointer, 4);
-    Put(b, header + 36, kResourceSectionFlags, 4);
-    Put(b, h.optional - 18, static_cast<std::uint32_t>(count + 1), 2);  // the file header's count
+    WriteLittle(b, header + 8, s.virtualSize, 4);
+    WriteLittle(b, header + 12, s.virtualAddress, 4);
+    WriteLittle(b, header + 16, s.rawSize, 4);
+    WriteLittle(b, header + 20, s.rawPointer, 4);
+    WriteLittle(b, header + 36, kResourceSectionFlags, 4);
+    WriteLittle(b, h.optional - 18, static_cast<std::uint32_t>(count + 1), 2);  // the file header's count
     rawAfter = s.rawSize;
     h.sections.push_back(s);
     home = &h.sections.back();
   }
-  Put(b, h.Directory(kResourceDirectory), home->virtualAddress, 4);
-  Put(b, h.Directory(kResourceDirectory) + 4, static_cast<std::uint32_t>(data.size()), 4);
+  WriteLittle(b, h.Directory(kResourceDirectory), home->virtualAddress, 4);
+  WriteLittle(b, h.Directory(kResourceDirectory) + 4, static_cast<std::uint32_t>(data.size()), 4);
   std::uint32_t sizeOfImage = 0;
   for (const Section& s : h.sections) {
     sizeOfImage = std::max(sizeOfImage, AlignUp(s.virtualAddress + std::max(s.virtualSize, s.rawSize), h.sectionAlignment));
   }
-  Put(b, h.optional + 56, sizeOfImage, 4);
-  Put(b, h.optional + 8, Get(b, h.optional + 8, 4) + rawAfter - rawBefore, 4);
-  Put(b, h.optional + 64, PeChecksum(b), 4);
+  WriteLittle(b, h.optional + 56, sizeOfImage, 4);
+  WriteLittle(b, h.optional + 8, ReadLittle(b, h.optional + 8, 4) + rawAfter - rawBefore, 4);
+  WriteLittle(b, h.optional + 64, PeChecksum(b), 4);
   program = std::move(b);
   return result;
 }
@@ -402,12 +393,12 @@ std::uint32_t PeChecksum(std::string_view b) {
 
 std::uint32_t StoredPeChecksum(std::string_view b) {
   Headers h;
-  return ParseHeaders(b, h).empty() ? Get(b, h.optional + 64, 4) : 0;
+  return ParseHeaders(b, h).empty() ? ReadLittle(b, h.optional + 64, 4) : 0;
 }
 
 std::uint32_t SignatureSize(std::string_view b) {
   Headers h;
-  return ParseHeaders(b, h).empty() ? Get(b, h.Directory(kCertificateDirectory) + 4, 4) : 0;
+  return ParseHeaders(b, h).empty() ? ReadLittle(b, h.Directory(kCertificateDirectory) + 4, 4) : 0;
 }
 
 }  // namespace authoring

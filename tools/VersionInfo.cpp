@@ -6,6 +6,7 @@
 
 #include "platform/Codepage.h"
 
+#include "tools/LittleEndian.h"
 namespace authoring {
 namespace {
 
@@ -16,23 +17,13 @@ constexpr std::size_t kIconEntrySize = 16;
 constexpr std::size_t kGroupEntrySize = 14;
 constexpr std::size_t kImageEntryFields = 12;
 
-std::uint32_t Get(std::string_view b, std::size_t at, int bytes) {
-  std::uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
-  return v;
-}
-
-void Append(std::string& b, std::uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
 void Pad4(std::string& b) { b.resize((b.size() + 3) / 4 * 4, '\0'); }
 std::size_t Align4(std::size_t v) { return (v + 3) / 4 * 4; }
 
 std::string Wide(std::u16string_view text) {
   std::string out;
-  for (const char16_t c : text) Append(out, c, 2);
-  Append(out, 0, 2);
+  for (const char16_t c : text) AppendLittle(out, c, 2);
+  AppendLittle(out, 0, 2);
   return out;
 }
 
@@ -46,15 +37,15 @@ struct Node {
 
 bool ParseNode(std::string_view b, std::size_t at, std::size_t limit, Node& n, std::size_t& end) {
   if (limit < at || limit - at < 6) return false;
-  const std::size_t length = Get(b, at, 2);
+  const std::size_t length = ReadLittle(b, at, 2);
   if (length < 6 || length > limit - at) return false;
   end = at + length;
-  const std::size_t valueLength = Get(b, at + 2, 2);
-  n.type = static_cast<std::uint16_t>(Get(b, at + 4, 2));
+  const std::size_t valueLength = ReadLittle(b, at + 2, 2);
+  n.type = static_cast<std::uint16_t>(ReadLittle(b, at + 4, 2));
   std::size_t p = at + 6;
   for (;; p += 2) {
     if (p + 2 > end) return false;
-    const auto c = static_cast<char16_t>(Get(b, p, 2));
+    const auto c = static_cast<char16_t>(ReadLittle(b, p, 2));
     if (c == 0) break;
     n.key.push_back(c);
   }
@@ -62,7 +53,7 @@ bool ParseNode(std::string_view b, std::size_t at, std::size_t limit, Node& n, s
   if (n.type == kTextNode && valueLength > 0) {
     // A text runs to its terminator; writers disagree on whether its length counts it.
     for (; p + 2 <= end; p += 2) {
-      if (Get(b, p, 2) == 0) break;
+      if (ReadLittle(b, p, 2) == 0) break;
       n.value.append(b.substr(p, 2));
     }
     return true;
@@ -111,7 +102,7 @@ std::string Joined(const std::vector<std::string>& children) {
 
 std::u16string FromWideBytes(std::string_view b) {
   std::u16string out;
-  for (std::size_t i = 0; i + 1 < b.size(); i += 2) out.push_back(static_cast<char16_t>(Get(b, i, 2)));
+  for (std::size_t i = 0; i + 1 < b.size(); i += 2) out.push_back(static_cast<char16_t>(ReadLittle(b, i, 2)));
   return out;
 }
 
@@ -165,15 +156,15 @@ std::optional<VersionInfo> ParseVersionInfo(std::string_view resource) {
   Node root;
   std::size_t end = 0;
   if (!ParseNode(resource, 0, resource.size(), root, end) || root.key != u"VS_VERSION_INFO" ||
-      root.value.size() != kFixedSize || Get(root.value, 0, 4) != kFixedSignature) {
+      root.value.size() != kFixedSize || ReadLittle(root.value, 0, 4) != kFixedSignature) {
     return std::nullopt;
   }
   VersionInfo info;
   const auto numbers = [&](std::size_t at) {
-    return VersionNumbers{static_cast<std::uint16_t>(Get(root.value, at + 2, 2)),
-                          static_cast<std::uint16_t>(Get(root.value, at, 2)),
-                          static_cast<std::uint16_t>(Get(root.value, at + 6, 2)),
-                          static_cast<std::uint16_t>(Get(root.value, at + 4, 2))};
+    return VersionNumbers{static_cast<std::uint16_t>(ReadLittle(root.value, at + 2, 2)),
+                          static_cast<std::uint16_t>(ReadLittle(root.value, at, 2)),
+                          static_cast<std::uint16_t>(ReadLittle(root.value, at + 6, 2)),
+                          static_cast<std::uint16_t>(ReadLittle(root.value, at + 4, 2))};
   };
   info.fileVersion = numbers(8);
   info.productVersion = numbers(16);
@@ -187,7 +178,7 @@ std::optional<VersionInfo> ParseVersionInfo(std::string_view resource) {
       for (const Node& var : child.children) {
         if (var.key != u"Translation") continue;
         for (std::size_t i = 0; i + 4 <= var.value.size(); i += 4) {
-          info.translations.push_back(Get(var.value, i, 4));
+          info.translations.push_back(ReadLittle(var.value, i, 4));
         }
       }
     }
@@ -197,11 +188,11 @@ std::optional<VersionInfo> ParseVersionInfo(std::string_view resource) {
 
 std::string BuildVersionInfo(const VersionInfo& info) {
   std::string fixed;
-  Append(fixed, kFixedSignature, 4);
-  Append(fixed, 0x00010000U, 4);
+  AppendLittle(fixed, kFixedSignature, 4);
+  AppendLittle(fixed, 0x00010000U, 4);
   for (const VersionNumbers& v : {info.fileVersion, info.productVersion}) {
-    Append(fixed, (std::uint32_t{v[0]} << 16) | v[1], 4);
-    Append(fixed, (std::uint32_t{v[2]} << 16) | v[3], 4);
+    AppendLittle(fixed, (std::uint32_t{v[0]} << 16) | v[1], 4);
+    AppendLittle(fixed, (std::uint32_t{v[2]} << 16) | v[3], 4);
   }
   fixed += info.fixedRest;
   fixed.resize(kFixedSize, '\0');
@@ -212,7 +203,7 @@ std::string BuildVersionInfo(const VersionInfo& info) {
   }
   const std::string table = BuildNode(info.table, kTextNode, "", 0, Joined(strings));
   std::string translations;
-  for (const std::uint32_t t : info.translations) Append(translations, t, 4);
+  for (const std::uint32_t t : info.translations) AppendLittle(translations, t, 4);
   const std::string var =
       BuildNode(u"Translation", 0, translations, static_cast<std::uint16_t>(translations.size()), "");
   const std::string children = Joined({BuildNode(u"StringFileInfo", kTextNode, "", 0, table),
@@ -222,23 +213,23 @@ std::string BuildVersionInfo(const VersionInfo& info) {
 
 std::string ParseIconFile(std::string_view file, std::vector<IconImage>& images) {
   images.clear();
-  if (file.size() < 6 || Get(file, 0, 2) != 0 || (Get(file, 2, 2) != 1 && Get(file, 2, 2) != 2)) {
+  if (file.size() < 6 || ReadLittle(file, 0, 2) != 0 || (ReadLittle(file, 2, 2) != 1 && ReadLittle(file, 2, 2) != 2)) {
     return "it is no icon file (.ico): it does not begin as one";
   }
-  if (Get(file, 2, 2) == 2) return "it is a cursor file (.cur), not an icon";
-  const std::size_t count = Get(file, 4, 2);
+  if (ReadLittle(file, 2, 2) == 2) return "it is a cursor file (.cur), not an icon";
+  const std::size_t count = ReadLittle(file, 4, 2);
   if (count == 0) return "it is an icon file without pictures";
   if ((file.size() - 6) / kIconEntrySize < count) return "it is cut off inside its list of pictures";
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t e = 6 + kIconEntrySize * i;
-    const std::size_t size = Get(file, e + 8, 4);
-    const std::size_t at = Get(file, e + 12, 4);
+    const std::size_t size = ReadLittle(file, e + 8, 4);
+    const std::size_t at = ReadLittle(file, e + 12, 4);
     const std::string number = "picture " + std::to_string(i + 1) + " of " + std::to_string(count);
     if (size == 0 || at > file.size() || size > file.size() - at) {
       return "its " + number + " lies beyond the end of the file (a cut-off or damaged icon)";
     }
     const std::string_view image = file.substr(at, size);
-    const bool bitmap = size >= 40 && Get(image, 0, 4) == 40 && Get(image, 12, 2) == 1;
+    const bool bitmap = size >= 40 && ReadLittle(image, 0, 4) == 40 && ReadLittle(image, 12, 2) == 1;
     if (!IsPng(image) && !bitmap) return "its " + number + " is neither a bitmap nor a PNG picture";
     images.push_back({std::string(file.substr(e, kImageEntryFields)), std::string(image)});
   }
@@ -247,24 +238,24 @@ std::string ParseIconFile(std::string_view file, std::vector<IconImage>& images)
 
 std::string BuildIconGroup(const std::vector<IconImage>& images, std::uint16_t firstId) {
   std::string group;
-  Append(group, 0, 2);
-  Append(group, 1, 2);
-  Append(group, static_cast<std::uint32_t>(images.size()), 2);
+  AppendLittle(group, 0, 2);
+  AppendLittle(group, 1, 2);
+  AppendLittle(group, static_cast<std::uint32_t>(images.size()), 2);
   for (std::size_t i = 0; i < images.size(); ++i) {
     group += images[i].entry;
     // The file's entry counts the bytes of the picture; the group's count is the same.
-    Append(group, static_cast<std::uint32_t>(firstId + i), 2);
+    AppendLittle(group, static_cast<std::uint32_t>(firstId + i), 2);
   }
   return group;
 }
 
 std::optional<std::vector<std::uint16_t>> IconGroupIds(std::string_view group) {
-  if (group.size() < 6 || Get(group, 2, 2) != 1) return std::nullopt;
-  const std::size_t count = Get(group, 4, 2);
+  if (group.size() < 6 || ReadLittle(group, 2, 2) != 1) return std::nullopt;
+  const std::size_t count = ReadLittle(group, 4, 2);
   if ((group.size() - 6) / kGroupEntrySize < count) return std::nullopt;
   std::vector<std::uint16_t> ids;
   for (std::size_t i = 0; i < count; ++i) {
-    ids.push_back(static_cast<std::uint16_t>(Get(group, 6 + kGroupEntrySize * i + 12, 2)));
+    ids.push_back(static_cast<std::uint16_t>(ReadLittle(group, 6 + kGroupEntrySize * i + 12, 2)));
   }
   return ids;
 }

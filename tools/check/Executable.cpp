@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "tools/LittleEndian.h"
+
 namespace authoring {
 namespace {
 
@@ -15,12 +17,6 @@ constexpr std::uint16_t kPe32Plus = 0x20B;
 constexpr std::size_t kOptionalHeaderOffset = 24;
 // A header pointer beyond this is no program's (Windows reads the headers from the first pages).
 constexpr std::uint32_t kLargestHeaderPointer = 64 * 1024;
-
-std::uint32_t Little(std::string_view b, std::size_t at, int bytes) {
-  std::uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
-  return v;
-}
 
 bool LooksLikeText(std::string_view b) {
   const std::string_view head = b.substr(0, 512);
@@ -43,13 +39,13 @@ std::string WhyNoWindowsProgram(std::string_view b) {
   }
   if (b.size() < kNewHeaderPointer + 4)
     return "it is cut off inside its \"MZ\" header";
-  const std::uint32_t pe = Little(b, kNewHeaderPointer, 4);
+  const std::uint32_t pe = ReadLittle(b, kNewHeaderPointer, 4);
   if (pe < kNewHeaderPointer + 4 || pe > kLargestHeaderPointer || b.size() < pe + 4 ||
       b.substr(pe, 4) != std::string_view("PE\0\0", 4)) {
     return "its \"MZ\" header leads to no \"PE\" header (a DOS program, or a damaged file)";
   }
   if (b.size() < pe + kOptionalHeaderOffset + 2) return "it is cut off inside its \"PE\" header";
-  const std::uint32_t magic = Little(b, pe + kOptionalHeaderOffset, 2);
+  const std::uint32_t magic = ReadLittle(b, pe + kOptionalHeaderOffset, 2);
   if (magic != kPe32 && magic != kPe32Plus) return "its \"PE\" header is damaged";
   return {};
 }
