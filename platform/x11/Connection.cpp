@@ -29,10 +29,26 @@
 namespace vcl::x11 {
 namespace {
 
+// The window of another client's that requests are being made on now, and the serials of
+// those requests (Connection::WatchForeign).
+struct Foreign {
+  XID window = None;
+  unsigned long first = 0, last = 0;
+} foreign;
+
+// A window manager may destroy a frame at any moment, before the program has heard of it.
+bool ForeignWindowGone(const XErrorEvent& e) {
+  const bool onWindow = e.request_code == X_ChangeWindowAttributes ||
+                        e.request_code == X_GetWindowAttributes || e.request_code == X_TranslateCoords;
+  return e.error_code == BadWindow && onWindow && foreign.window != None &&
+         e.resourceid == foreign.window && e.serial >= foreign.first && e.serial <= foreign.last;
+}
+
 // Focus requests race with the window manager's own mapping of a window; such a refusal is
 // harmless, and Xlib's default handler would end the program for it.
 int OnXError(Display* dpy, XErrorEvent* e) {
   if (e->request_code == X_SetInputFocus && e->error_code == BadMatch) return 0;
+  if (ForeignWindowGone(*e)) return 0;
   char text[256];
   XGetErrorText(dpy, e->error_code, text, sizeof text);
   std::fprintf(stderr, "X error: %s (request %d)\n", text, e->request_code);
@@ -411,6 +427,14 @@ void Connection::Register(FormWindow* w) { windows_.push_back(w); }
 
 void Connection::Unregister(FormWindow* w) {
   windows_.erase(std::remove(windows_.begin(), windows_.end(), w), windows_.end());
+}
+
+void Connection::WatchForeign(::Window w, long mask) {
+  foreign = {w, NextRequest(dpy_), 0};
+  XSelectInput(dpy_, w, mask);
+  foreign.last = NextRequest(dpy_) - 1;
+  XSync(dpy_, False);
+  foreign.window = None;
 }
 
 FormWindow* Connection::Find(::Window xid) const {

@@ -62,6 +62,9 @@ class Connection {
   void Unregister(FormWindow* w);
   FormWindow* Find(::Window xid) const;
   const std::vector<FormWindow*>& Windows() const { return windows_; }
+  // Selects `mask` on a window of another client's (a window manager's frame), which may be
+  // gone already: that window being gone is no error then. Waits for the server's answer.
+  void WatchForeign(::Window w, long mask);
 
   // The pointer's place on the screen, for the timers that poll it. Asking costs a round trip
   // to the server, so the place asked once is kept for as long as the server would tell of a

@@ -446,7 +446,7 @@ void FormWindow::Configured(const XConfigureEvent& e) {
 // weston's window manager moves its frames without telling the windows inside.
 void FormWindow::Reparented(::Window parent) {
   frame_ = parent == x_->Root() ? 0 : parent;
-  if (frame_) XSelectInput(x_->Dpy(), frame_, StructureNotifyMask);
+  if (frame_) x_->WatchForeign(frame_, StructureNotifyMask);
   Relocate();
 }
 

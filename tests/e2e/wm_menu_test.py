@@ -121,5 +121,53 @@ class WindowManagerMenuTest(unittest.TestCase):
         self.run_under("xfwm4")
 
 
+class VanishingFrameTest(unittest.TestCase):
+    """A window manager that frames each window as it is mapped and destroys the frame at once
+    (xprobe unframe, under a server grab): the menu hears of each frame only after it is gone,
+    and watching it must cost the user nothing, not even a line on standard error."""
+
+    wait_frame = menu_test.MenuTest.wait_frame
+    frame_raised = menu_test.MenuTest.frame_raised
+    hover = menu_test.MenuTest.hover
+    close_menu = menu_test.MenuTest.close_menu
+
+    def test_menu_runs_on_silently(self):
+        self.x = harness.XServer()
+        self.addCleanup(self.x.stop)
+        wm = harness.Program([harness.tool("xprobe"), "unframe"], self.x)
+        self.addCleanup(wm.stop)
+        wm.wait_line("managing")
+        cd = menu_test.Cd()
+        self.addCleanup(cd.remove)
+        prog = harness.Program([os.path.join(cd.root, "start")], self.x, cwd=cd.root,
+                               env={"CDSTART_RECORDER_LOG": cd.log})
+        self.addCleanup(prog.stop)
+
+        win = prog.window(timeout=30)
+        harness.wait_for(lambda: win.geometry()[2:] == (584, 422), what="the main window's size")
+        self.assertIsNone(parent_of(self.x, win.id), "the frame is gone")
+        self.hover(win, 150, 110)
+        self.wait_frame(win, 26, 90, 245, 45, "entry 1's frame")
+
+        # The sub-menu is mapped, framed and unframed too; twice, for a second round.
+        for _ in range(2):
+            self.hover(win, 100, 292)
+            self.wait_frame(win, 26, 286, 245, 18, "the Zusatzsoftware frame")
+            win.click(100, 292)
+            sub = self.x.window("^ViewerForm$")
+            harness.wait_for(lambda: sub.mapped() and sub.geometry()[2] == 520, what="the sub-menu")
+            self.hover(sub, 200, 110)
+            self.wait_frame(sub, 151, 100, 225, 32, "the sub-menu's first frame")
+            self.hover(sub, 480, 312)
+            self.wait_frame(sub, 448, 302, 75, 20, "the sub-menu's close frame")
+            sub.click(480, 312)
+            harness.wait_for(lambda: not sub.mapped(), what="the sub-menu to close")
+
+        self.close_menu(prog, win)
+        self.assertEqual(prog.stderr(), "")
+        self.assertIsNone(wm.proc.poll(), "the window manager still runs")
+        self.assertEqual(wm.stderr(), "")
+
+
 if __name__ == "__main__":
     unittest.main()

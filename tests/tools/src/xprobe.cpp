@@ -3,6 +3,10 @@
 //   xprobe cursor           the cursor now shown: "<w>x<h> <xhot>,<yhot> <hash of its image>"
 //   xprobe close WINDOW     sends WM_DELETE_WINDOW to the window, as a window manager's close
 //                           box does (WINDOW in decimal or 0x-hex)
+//   xprobe unframe          a window manager that puts each window that asks to be mapped into
+//                           a frame and takes it out again and destroys the frame at once (all
+//                           under a server grab, so the window hears of the frame only after it
+//                           is gone); prints "managing" once it is, runs until killed
 // Exit code 0 on success, 1 on a failure (with a line on stderr), 2 on bad usage.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -18,7 +22,7 @@
 namespace {
 
 int Usage() {
-  std::fputs("usage: xprobe pixels X Y W H | cursor | close WINDOW\n", stderr);
+  std::fputs("usage: xprobe pixels X Y W H | cursor | close WINDOW | unframe\n", stderr);
   return 2;
 }
 
@@ -88,6 +92,41 @@ int SendClose(Display* dpy, const char* id) {
   return 0;
 }
 
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+int Unframe(Display* dpy) {
+  XSetErrorHandler(IgnoreError);  // a window may go while it is handled
+  const Window root = DefaultRootWindow(dpy);
+  XSelectInput(dpy, root, SubstructureRedirectMask | SubstructureNotifyMask);
+  XSync(dpy, False);
+  std::puts("managing");
+  std::fflush(stdout);
+  for (;;) {
+    XEvent e;
+    XNextEvent(dpy, &e);
+    if (e.type == MapRequest) {
+      const Window w = e.xmaprequest.window;
+      XGrabServer(dpy);
+      XWindowAttributes a;
+      if (XGetWindowAttributes(dpy, w, &a)) {
+        const Window frame = XCreateSimpleWindow(dpy, root, a.x, a.y, static_cast<unsigned>(a.width),
+                                                 static_cast<unsigned>(a.height), 0, 0, 0);
+        XReparentWindow(dpy, w, frame, 0, 0);
+        XReparentWindow(dpy, w, root, a.x, a.y);
+        XDestroyWindow(dpy, frame);
+      }
+      XMapWindow(dpy, w);
+      XUngrabServer(dpy);
+      XSync(dpy, False);
+    } else if (e.type == ConfigureRequest) {
+      const XConfigureRequestEvent& r = e.xconfigurerequest;
+      XWindowChanges c{r.x, r.y, r.width, r.height, r.border_width, r.above, r.detail};
+      XConfigureWindow(dpy, r.window, static_cast<unsigned>(r.value_mask), &c);
+      XSync(dpy, False);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,6 +145,8 @@ int main(int argc, char** argv) {
     rc = CursorImage(dpy);
   } else if (command == "close" && argc == 3) {
     rc = SendClose(dpy, argv[2]);
+  } else if (command == "unframe" && argc == 2) {
+    rc = Unframe(dpy);
   } else {
     rc = Usage();
   }
