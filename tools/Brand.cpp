@@ -265,13 +265,9 @@ int Fail(const std::string& why) {
   return 1;
 }
 
-// The author's text as UTF-8: the Windows tool gets its arguments in the system's code page.
+// The author's text, UTF-8 as the command line reaches the tool on both systems.
 std::optional<std::string> Text(const char* arg, const char* option, std::string& why) {
-#ifdef _WIN32
-  std::string text = platform::Utf8FromAnsi(arg);
-#else
-  std::string text = arg;
-#endif
+  const std::string text = arg;
   const std::u16string wide = authoring::Utf16FromUtf8(text);
   if (authoring::Utf8FromUtf16(wide) != text) {
     why = std::string(option) + " is no UTF-8 text";

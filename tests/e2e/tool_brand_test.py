@@ -342,7 +342,8 @@ class WindowsToolTest(unittest.TestCase):
         icon = make_icon(work)
         x = harness.XServer(1024, 768)
         self.addCleanup(x.stop)
-        env = dict(x.env, CDSTART_WINEPREFIX=os.path.join(ROOT, "build", "wineprefix-e2e-brand-tool"))
+        env = dict(x.env, CDSTART_WINEPREFIX=os.path.join(ROOT, "build", "wineprefix-e2e-brand-tool"),
+                   LC_ALL="C.UTF-8")
         self.addCleanup(subprocess.run, ["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=env["CDSTART_WINEPREFIX"]),
                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60, check=False)
 
@@ -358,15 +359,17 @@ class WindowsToolTest(unittest.TestCase):
         self.assertIn(b"four numbers of at most 65535", result.stderr)
         self.assertEqual(snapshot(cd), before)
 
-        result = run("brand", windows(cd), "--version", VERSION, "--product", "Praxisverwaltung 2027", "--icon",
-                     windows(icon))
+        # A text beyond ASCII reaches the resource as typed, not read twice as the code page.
+        result = run("brand", windows(cd), "--version", VERSION, "--product", "Praxisverwaltung Müller 2027",
+                     "--icon", windows(icon))
         self.assertEqual(result.returncode, 0, result.stderr)
         read = json.loads(subprocess.run([DEBIAN_PYTHON, "-c", PEFILE_READ, os.path.join(cd, "start.exe")],
                                          capture_output=True, check=True, timeout=120).stdout)
-        self.assertEqual((read["product"], read["strings"]["ProductName"]), ([27, 1, 0, 3], "Praxisverwaltung 2027"))
+        self.assertEqual((read["product"], read["strings"]["ProductName"]),
+                         ([27, 1, 0, 3], "Praxisverwaltung Müller 2027"))
         self.assertEqual(read["checksum"][0], read["checksum"][1])
         self.assertEqual(len(read["icons"]["group"]), len(ico_images(icon)))
-        self.assertEqual(linux_block(os.path.join(cd, "start"), work), ([27, 1, 0, 3], "Praxisverwaltung 2027"))
+        self.assertEqual(linux_block(os.path.join(cd, "start"), work), ([27, 1, 0, 3], "Praxisverwaltung Müller 2027"))
 
         result = run("sign", windows(cd), "--pfx", windows(icon))
         self.assertEqual(result.returncode, 1)
