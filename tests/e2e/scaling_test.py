@@ -100,6 +100,9 @@ class ScalingTest(unittest.TestCase):
         def grey_columns():
             sx, sy = win.to_screen(left, top)
             rows = self.x.pixels(sx, sy, width, height)
+            # Until the zone is painted it is the window's black: black is no grey ink.
+            if any(p == (0, 0, 0) for row in rows for p in row):
+                return None
             cols = [x for x in range(width)
                     if any(max(p) < 200 and max(p) - min(p) < 24 for p in (row[x] for row in rows))]
             blue = any(p[2] > p[0] + 80 for row in rows for p in row)
