@@ -79,6 +79,13 @@ class Cd:
         with open(path, "wb") as f:
             f.write(text.replace("\n", line_end).encode("cp1252"))
 
+    def start(self, test, x, *args):
+        """The menu of this CD on X server `x`, stopped when `test` ends."""
+        prog = harness.Program([os.path.join(self.root, "start"), *args], x, cwd=self.root,
+                               env={"CDSTART_RECORDER_LOG": self.log})
+        test.addCleanup(prog.stop)
+        return prog
+
     def launches(self):
         if not os.path.exists(self.log):
             return []
@@ -89,6 +96,13 @@ class Cd:
         shutil.rmtree(self.root, ignore_errors=True)
 
 
+def sample_menu(test, x, *args):
+    """The menu of a new sample CD on X server `x`; both go when `test` ends."""
+    cd = Cd()
+    test.addCleanup(cd.remove)
+    return cd, cd.start(test, x, *args)
+
+
 class MenuTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -96,10 +110,7 @@ class MenuTest(unittest.TestCase):
         cls.addClassCleanup(cls.x.stop)
 
     def start(self, cd, *args):
-        prog = harness.Program([os.path.join(cd.root, "start"), *args], self.x, cwd=cd.root,
-                               env={"CDSTART_RECORDER_LOG": cd.log})
-        self.addCleanup(prog.stop)
-        return prog
+        return cd.start(self, self.x, *args)
 
     def new_cd(self, **kw):
         cd = Cd(**kw)

@@ -76,11 +76,7 @@ class MonitorsTest(unittest.TestCase):
 
     def start_menu(self):
         """The menu of a new sample CD, once its window has its size."""
-        cd = menu_test.Cd()
-        self.addCleanup(cd.remove)
-        prog = harness.Program([os.path.join(cd.root, "start")], self.x, cwd=cd.root,
-                               env={"CDSTART_RECORDER_LOG": cd.log})
-        self.addCleanup(prog.stop)
+        _, prog = menu_test.sample_menu(self, self.x)
         win = prog.window()
         harness.wait_for(lambda: win.geometry()[2] == 584, what="the main window's size")
         return prog, win

@@ -19,7 +19,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
-from menu_test import Cd  # noqa: E402
+from menu_test import sample_menu  # noqa: E402
 
 INSIDE = "CDSTART_WAYLAND_NAMESPACE"
 HIGHLIGHT, SHADOW = (255, 255, 255), (128, 128, 128)
@@ -147,11 +147,7 @@ class WaylandSession(unittest.TestCase):
         harness.wait_for(lambda: self.raised(win, left, top, height) is raised, what=what)
 
     def test_the_menu_as_a_client_of_xwayland(self):
-        cd = Cd()
-        self.addCleanup(cd.remove)
-        prog = harness.Program([os.path.join(cd.root, "start")], self.xw, cwd=cd.root,
-                               env={"CDSTART_RECORDER_LOG": cd.log})
-        self.addCleanup(prog.stop)
+        cd, prog = sample_menu(self, self.xw)
         win = prog.window(timeout=30)
         harness.wait_for(lambda: win.geometry()[2:] == (584, 422), what="the main window's size")
         harness.wait_for(win.mapped, what="the window to map")

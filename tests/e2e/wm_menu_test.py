@@ -63,11 +63,7 @@ class WindowManagerMenuTest(unittest.TestCase):
         self.addCleanup(self.x.stop)
         wm = WindowManager(self.x, name)
         self.addCleanup(wm.stop)
-        cd = menu_test.Cd()
-        self.addCleanup(cd.remove)
-        prog = harness.Program([os.path.join(cd.root, "start"), "-d"], self.x, cwd=cd.root,
-                               env={"CDSTART_RECORDER_LOG": cd.log})
-        self.addCleanup(prog.stop)
+        cd, prog = menu_test.sample_menu(self, self.x, "-d")
 
         win = prog.window(timeout=30)
         harness.wait_for(lambda: win.geometry()[2:] == (584, 556), what="the main window's size")
@@ -137,11 +133,7 @@ class VanishingFrameTest(unittest.TestCase):
         wm = harness.Program([harness.tool("xprobe"), "unframe"], self.x)
         self.addCleanup(wm.stop)
         wm.wait_line("managing")
-        cd = menu_test.Cd()
-        self.addCleanup(cd.remove)
-        prog = harness.Program([os.path.join(cd.root, "start")], self.x, cwd=cd.root,
-                               env={"CDSTART_RECORDER_LOG": cd.log})
-        self.addCleanup(prog.stop)
+        _, prog = menu_test.sample_menu(self, self.x)
 
         win = prog.window(timeout=30)
         harness.wait_for(lambda: win.geometry()[2:] == (584, 422), what="the main window's size")
