@@ -87,6 +87,21 @@ inline std::vector<FixedTap> FixedTaps(int from, int to) {
   return taps;
 }
 
+// out[i] = (a[i] * wa + b[i] * wb + 1/2) / 65536: two rows of values times 256 blended down
+// and rounded to bytes. In blocks of a fixed length, which the compiler turns into vector
+// code; the rows never overlap.
+inline void BlendRows(const std::uint16_t* __restrict a, const std::uint16_t* __restrict b, unsigned wa,
+                      unsigned wb, std::uint8_t* __restrict out, std::size_t n) {
+  constexpr std::size_t kBlock = 16;
+  std::size_t i = 0;
+  for (; i + kBlock <= n; i += kBlock) {
+    for (std::size_t k = 0; k < kBlock; ++k) {
+      out[i + k] = static_cast<std::uint8_t>((a[i + k] * wa + b[i + k] * wb + 32768u) >> 16);
+    }
+  }
+  for (; i < n; ++i) out[i] = static_cast<std::uint8_t>((a[i] * wa + b[i] * wb + 32768u) >> 16);
+}
+
 }  // namespace enlarge
 
 // Enlarges 24-bit RGB rows (toWidth >= width, toHeight >= height) by the same tent filter, in
@@ -104,34 +119,33 @@ inline void EnlargeRgbRows(const std::uint8_t* rgb, int width, int height, int t
   // Two source rows resampled across (values times 256), and which rows they are.
   std::vector<std::uint16_t> wide[2] = {std::vector<std::uint16_t>(stride), std::vector<std::uint16_t>(stride)};
   int held[2] = {-1, -1};
-  const auto acrossRow = [&](int y, std::vector<std::uint16_t>& out) {
+  const auto acrossRow = [&](int y, std::uint16_t* out) {
     const std::uint8_t* src = rgb + static_cast<std::size_t>(y) * width * 3;
-    for (int x = 0; x < toWidth; ++x) {
-      const enlarge::FixedTap& t = across[static_cast<std::size_t>(x)];
+    for (const enlarge::FixedTap& t : across) {
       const std::uint8_t* a = src + static_cast<std::size_t>(t.first) * 3;
       const std::uint8_t* b = src + static_cast<std::size_t>(t.second) * 3;
-      std::uint16_t* o = out.data() + static_cast<std::size_t>(x) * 3;
-      for (int c = 0; c < 3; ++c) o[c] = static_cast<std::uint16_t>(a[c] * (256 - t.weight) + b[c] * t.weight);
+      const unsigned wb = static_cast<unsigned>(t.weight), wa = 256 - wb;
+      out[0] = static_cast<std::uint16_t>(a[0] * wa + b[0] * wb);
+      out[1] = static_cast<std::uint16_t>(a[1] * wa + b[1] * wb);
+      out[2] = static_cast<std::uint16_t>(a[2] * wa + b[2] * wb);
+      out += 3;
     }
   };
-  const auto source = [&](int y) -> const std::vector<std::uint16_t>& {
+  const auto source = [&](int y) -> const std::uint16_t* {
     for (int k = 0; k < 2; ++k)
-      if (held[k] == y) return wide[k];
+      if (held[k] == y) return wide[k].data();
     // The row held longer ago is the one no later output row needs.
     const int k = held[0] < held[1] ? 0 : 1;
-    acrossRow(y, wide[k]);
+    acrossRow(y, wide[k].data());
     held[k] = y;
-    return wide[k];
+    return wide[k].data();
   };
   std::vector<std::uint8_t> out(stride);
-  for (int y = 0; y < toHeight; ++y) {
-    const enlarge::FixedTap& t = down[static_cast<std::size_t>(y)];
-    const std::vector<std::uint16_t>& a = source(t.first);
-    const std::vector<std::uint16_t>& b = source(t.second);
-    const unsigned wa = static_cast<unsigned>(256 - t.weight), wb = static_cast<unsigned>(t.weight);
-    for (std::size_t i = 0; i < stride; ++i) {
-      out[i] = static_cast<std::uint8_t>((a[i] * wa + b[i] * wb + 32768u) >> 16);
-    }
+  for (const enlarge::FixedTap& t : down) {
+    const std::uint16_t* a = source(t.first);
+    const std::uint16_t* b = source(t.second);
+    enlarge::BlendRows(a, b, static_cast<unsigned>(256 - t.weight), static_cast<unsigned>(t.weight),
+                       out.data(), stride);
     row(out.data());
   }
 }

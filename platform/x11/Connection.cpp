@@ -102,14 +102,14 @@ constexpr std::uint64_t kWarpRecheckMs = 1000;
 // Longer than any handler of the program takes except the blocking ones.
 constexpr std::uint64_t kStoodStillMs = 250;
 
+}  // namespace
+
 unsigned long ChannelBits(unsigned value, unsigned long mask) {
   if (mask == 0) return 0;
   const int shift = std::countr_zero(mask);
   const unsigned long top = mask >> shift;
   return ((value * top + 127) / 255) << shift;
 }
-
-}  // namespace
 
 std::shared_ptr<Connection> Connection::Get() {
   static std::shared_ptr<Connection> instance;
@@ -217,75 +217,6 @@ XftFont* Connection::Font(const TFont& font) {
   }
   fonts_.emplace(key, f);
   return f;
-}
-
-Pixmap Connection::PicturePixmap(const TPicture& picture, int w, int h) {
-  CachedPicture& cached = pictures_[&picture];
-  if (cached.pixmap && cached.width == w && cached.height == h && cached.serial == picture.Serial()) {
-    return cached.pixmap;
-  }
-  if (cached.pixmap) XFreePixmap(dpy_, cached.pixmap);
-  cached = {};
-  // Enlarged from the picture as decoded, a row at a time straight into the server's format:
-  // a plain decode and the filter cost less than the decoder's own scaling. Made smaller by
-  // the picture's own rules.
-  const bool same = w == picture.Width() && h == picture.Height();
-  const bool enlarge = !same && w >= picture.Width() && h >= picture.Height();
-  std::vector<std::uint8_t> shrunk;
-  if (!same && !enlarge) shrunk = picture.PixelsAt(w, h);
-
-  UniquePixmap pixmap(dpy_, XCreatePixmap(dpy_, root_, static_cast<unsigned>(w), static_cast<unsigned>(h),
-                                          static_cast<unsigned>(depth_)));
-  const UniqueGc gc(dpy_, XCreateGC(dpy_, pixmap.get(), 0, nullptr));
-  // A table per channel gives the pixel values without a colour lookup per pixel, and a band of
-  // rows at a time goes to the server from a buffer that stays in the cache: a second copy of
-  // a whole background picture costs more in fresh memory than the conversion itself.
-  unsigned long red[256], green[256], blue[256];
-  for (unsigned v = 0; v < 256; ++v) {
-    red[v] = ChannelBits(v, visual_->red_mask);
-    green[v] = ChannelBits(v, visual_->green_mask);
-    blue[v] = ChannelBits(v, visual_->blue_mask);
-  }
-  constexpr int kBandRows = 32;
-  const int bandRows = std::min(h, kBandRows);
-  const UniqueImage image(XCreateImage(dpy_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, nullptr,
-                                       static_cast<unsigned>(w), static_cast<unsigned>(bandRows), 32, 0));
-  if (!image) throw std::bad_alloc();
-  // The image frees its pixels with itself.
-  image->data = static_cast<char*>(std::malloc(static_cast<std::size_t>(image->bytes_per_line) * bandRows));
-  if (!image->data) throw std::bad_alloc();
-  const bool direct = image->bits_per_pixel == 32 &&
-                      image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
-  int top = 0, filled = 0;
-  const auto flush = [&] {
-    if (filled == 0) return;
-    XPutImage(dpy_, pixmap.get(), gc.get(), image.get(), 0, 0, 0, top, static_cast<unsigned>(w),
-              static_cast<unsigned>(filled));
-    top += filled;
-    filled = 0;
-  };
-  const auto convert = [&](const std::uint8_t* rgb) {
-    char* row = image->data + static_cast<std::size_t>(filled) * image->bytes_per_line;
-    for (int x = 0; x < w; ++x, rgb += 3) {
-      const unsigned long pixel = red[rgb[0]] | green[rgb[1]] | blue[rgb[2]];
-      if (direct) {
-        const auto value = static_cast<std::uint32_t>(pixel);
-        std::memcpy(row + static_cast<std::size_t>(x) * 4, &value, 4);
-      } else {
-        XPutPixel(image.get(), x, filled, pixel);
-      }
-    }
-    if (++filled == bandRows) flush();
-  };
-  if (enlarge) {
-    EnlargeRgbRows(picture.Pixels().data(), picture.Width(), picture.Height(), w, h, convert);
-  } else {
-    const std::uint8_t* rgb = same ? picture.Pixels().data() : shrunk.data();
-    for (int y = 0; y < h; ++y) convert(rgb + static_cast<std::size_t>(y) * w * 3);
-  }
-  flush();
-  cached = {w, h, picture.Serial(), pixmap.release()};
-  return cached.pixmap;
 }
 
 TPoint Connection::Pointer() {

@@ -27,6 +27,9 @@ struct Atoms {
       netWmWindowType, netWmWindowTypeDialog, netWmState, netWmStateAbove;
 };
 
+// The bits of an 8-bit channel value in a visual's pixel, under the channel's mask.
+unsigned long ChannelBits(unsigned value, unsigned long mask);
+
 class Connection {
  public:
   // Opens the display on the first call; ends the program when there is none.
