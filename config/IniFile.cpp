@@ -45,35 +45,34 @@ char ToCp1252(char16_t c) {
   return '?';
 }
 
-// The decoding of UTF-16LE into Windows-1252, a piece at a time: a unit may be split between
-// pieces, and a high surrogate followed by a low one is one character ("?").
-void DecodeUtf16(std::string_view bytes, int& unitLow, bool& afterHighSurrogate, std::string& out) {
+}  // namespace
+
+// UTF-16LE into Windows-1252: a unit may be split between pieces, and a high surrogate followed
+// by a low one is one character ("?").
+void ProfileTextDecoder::DecodeUtf16(std::string_view bytes) {
+  text_.reserve(bytes.size() / 2 + 1);
   for (const char b : bytes) {
-    if (unitLow < 0) {
-      unitLow = static_cast<unsigned char>(b);
+    if (unitLow_ < 0) {
+      unitLow_ = static_cast<unsigned char>(b);
       continue;
     }
     const auto high = static_cast<unsigned char>(b);
-    const auto unit = static_cast<char16_t>(unitLow | (high << 8));
-    unitLow = -1;
-    if (afterHighSurrogate) {
-      afterHighSurrogate = false;
+    const auto unit = static_cast<char16_t>(unitLow_ | (high << 8));
+    unitLow_ = -1;
+    if (afterHighSurrogate_) {
+      afterHighSurrogate_ = false;
       if ((high & 0xFC) == 0xDC) continue;
     }
-    out += ToCp1252(unit);
-    afterHighSurrogate = unit >= 0xD800 && unit <= 0xDBFF;
+    text_ += ToCp1252(unit);
+    afterHighSurrogate_ = unit >= 0xD800 && unit <= 0xDBFF;
   }
 }
-
-}  // namespace
 
 std::string ProfileText(std::string bytes) {
   if (bytes.size() < 2 || bytes[0] != '\xFF' || bytes[1] != '\xFE') return bytes;
   std::string text;
-  text.reserve(bytes.size() / 2);
-  int unitLow = -1;
-  bool afterHighSurrogate = false;
-  DecodeUtf16(std::string_view(bytes).substr(2), unitLow, afterHighSurrogate, text);
+  ProfileTextDecoder decoder;
+  decoder.Take(bytes, [&text](std::string_view t) { text = t; });
   return text;
 }
 
@@ -103,31 +102,12 @@ bool ProfileReader::Done() const {
 
 void ProfileReader::Take(std::string_view bytes) {
   if (finished_) return;
-  if (!started_) {
-    const std::size_t wanted = std::min(bytes.size(), 2 - head_.size());
-    head_.append(bytes.substr(0, wanted));
-    bytes.remove_prefix(wanted);
-    if (head_.size() < 2) return;
-    started_ = true;
-    utf16_ = head_ == "\xFF\xFE";
-    if (!utf16_) TakeText(head_.data(), head_.data() + head_.size());
-  }
-  if (!utf16_) {
-    TakeText(bytes.data(), bytes.data() + bytes.size());
-    return;
-  }
-  std::string text;
-  text.reserve(bytes.size() / 2 + 1);
-  DecodeUtf16(bytes, unitLow_, afterHighSurrogate_, text);
-  TakeText(text.data(), text.data() + text.size());
+  text_.Take(bytes, [this](std::string_view t) { TakeText(t.data(), t.data() + t.size()); });
 }
 
 void ProfileReader::Finish() {
   if (finished_) return;
-  if (!started_) {
-    started_ = true;
-    TakeText(head_.data(), head_.data() + head_.size());
-  }
+  text_.Finish([this](std::string_view t) { TakeText(t.data(), t.data() + t.size()); });
   // The last line needs no line end.
   if (state_ == State::Header) EndHeader();
   if (state_ == State::Value) EndValue();

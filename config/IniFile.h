@@ -21,6 +21,7 @@
 // - A value is returned with at most kMaxValueLength bytes.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -37,6 +38,49 @@ inline constexpr std::size_t kMaxValueLength = 2047;
 struct IniRead {
   std::string Section;
   std::string Key;
+};
+
+// The text the reader works on, from a file's bytes in pieces of any size: UTF-16LE (with its
+// byte-order mark) turned into Windows-1252, anything else unchanged. `emit` is handed the text
+// a piece at a time, each valid only during the call.
+class ProfileTextDecoder {
+ public:
+  template <typename Emit>
+  void Take(std::string_view bytes, Emit&& emit) {
+    if (!started_) {
+      const std::size_t wanted = std::min(bytes.size(), 2 - head_.size());
+      head_.append(bytes.substr(0, wanted));
+      bytes.remove_prefix(wanted);
+      if (head_.size() < 2) return;
+      started_ = true;
+      utf16_ = head_ == "\xFF\xFE";
+      if (!utf16_) emit(std::string_view(head_));
+    }
+    if (!utf16_) {
+      if (!bytes.empty()) emit(bytes);
+      return;
+    }
+    text_.clear();
+    DecodeUtf16(bytes);
+    if (!text_.empty()) emit(std::string_view(text_));
+  }
+  // The file has ended: a file of fewer than two bytes is handed over now.
+  template <typename Emit>
+  void Finish(Emit&& emit) {
+    if (started_) return;
+    started_ = true;
+    if (!head_.empty()) emit(std::string_view(head_));
+  }
+
+ private:
+  void DecodeUtf16(std::string_view bytes);
+
+  // The file's first bytes decide whether it is UTF-16; until two have come they wait here.
+  std::string head_;
+  bool started_ = false, utf16_ = false;
+  int unitLow_ = -1;  // the first byte of a UTF-16 unit whose second is still to come
+  bool afterHighSurrogate_ = false;
+  std::string text_;
 };
 
 // The reader proper. It is told the reads it must answer before it sees the file, and then
@@ -85,11 +129,7 @@ class ProfileReader {
   // Whether an asked section has a name of that length: most headers of a large file are
   // told from every asked name by their length alone.
   std::vector<char> sectionLength_;
-  // The file's first bytes decide whether it is UTF-16; until two have come they wait here.
-  std::string head_;
-  bool started_ = false, utf16_ = false;
-  int unitLow_ = -1;  // the first byte of a UTF-16 unit whose second is still to come
-  bool afterHighSurrogate_ = false;
+  ProfileTextDecoder text_;
   // The line being read: the section it belongs to (or none), the name read so far (as many
   // bytes as the longest asked name and one more), the length up to its last non-blank byte,
   // and of a value the bytes an answer can hold.

@@ -121,9 +121,8 @@ struct Labels {
 
 // The label= of the autorun.inf the disc gets (Windows-1252), or "".
 std::string AutorunLabel(const fs::path& inf) {
-  std::string bytes;
-  if (authoring::ReadFile(inf, bytes) != platform::ReadStatus::Ok) return "";
-  const authoring::IniLayout layout = authoring::LayOut(config::ProfileText(std::move(bytes)));
+  authoring::IniLayout layout;
+  if (authoring::LayOutFile(inf, &authoring::AutorunReads(), layout) != platform::ReadStatus::Ok) return "";
   const authoring::IniKey* label = layout.Key("autorun", "label");
   return label ? label->value : "";
 }

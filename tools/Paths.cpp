@@ -110,4 +110,9 @@ platform::ReadStatus ReadFile(const fs::path& path, std::string& bytes) {
   return platform::ReadWholeFile(MenuPath(path), bytes);
 }
 
+platform::ReadStatus ReadFileInPieces(const fs::path& path,
+                                      const std::function<bool(std::string_view)>& take) {
+  return platform::ReadFileInPieces(MenuPath(path), take);
+}
+
 }  // namespace authoring

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,9 @@ std::string MenuPath(const std::filesystem::path& path);
 std::string MenuProgramPath(const std::filesystem::path& root, const std::string& iniName);
 
 platform::ReadStatus ReadFile(const std::filesystem::path& path, std::string& bytes);
+// The file's bytes a piece at a time, as platform::ReadFileInPieces.
+platform::ReadStatus ReadFileInPieces(const std::filesystem::path& path,
+                                      const std::function<bool(std::string_view)>& take);
 // fopen's modes ("rb", "wb"); nullptr and errno set when the file cannot be opened.
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
 // A descriptor to read the file from (never through a link on Linux); -1 and errno set.

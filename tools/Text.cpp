@@ -32,15 +32,46 @@ std::string Cp1252FromUtf8(std::string_view utf8) {
 }
 
 bool LooksLikeUtf8(std::string_view text) {
-  bool multiByte = false;
+  Utf8Judge judge;
+  judge.Take(text);
+  return judge.Looks();
+}
+
+void Utf8Judge::Take(std::string_view piece) {
+  if (failed_) return;
   char32_t cp = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t n = platform::DecodeUtf8(text.substr(i), cp);
-    if (n == 0 || (n > 1 && !MeantAsUtf8(cp))) return false;
-    multiByte = multiByte || n > 1;
+  // A sequence begun in the last piece is finished with this one's first bytes.
+  while (!pending_.empty() && !piece.empty()) {
+    pending_ += piece.front();
+    piece.remove_prefix(1);
+    const std::size_t n = platform::DecodeUtf8(pending_, cp);
+    if (n == pending_.size()) {
+      if (!MeantAsUtf8(cp)) failed_ = true;
+      multiByte_ = true;
+      pending_.clear();
+    } else if (n != 0 || pending_.size() == 4) {
+      failed_ = true;
+    }
+    if (failed_) return;
+  }
+  for (std::size_t i = 0; i < piece.size();) {
+    const std::size_t n = platform::DecodeUtf8(piece.substr(i), cp);
+    if (n == 0) {
+      // Too few bytes left for the sequence they begin: it may go on in the next piece.
+      if (piece.size() - i < 4 && static_cast<unsigned char>(piece[i]) >= 0xC2) {
+        pending_ = piece.substr(i);
+        return;
+      }
+      failed_ = true;
+      return;
+    }
+    if (n > 1 && !MeantAsUtf8(cp)) {
+      failed_ = true;
+      return;
+    }
+    multiByte_ = multiByte_ || n > 1;
     i += n;
   }
-  return multiByte;
 }
 
 std::string Cp1252FromUtf8Lines(std::string_view text, int& lines, std::string& converted) {

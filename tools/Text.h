@@ -16,6 +16,18 @@ std::string Cp1252FromUtf8(std::string_view utf8);
 // menu would read as Windows-1252. Windows-1252 text whose bytes merely form UTF-8 ("Spaß“",
 // an NKo letter as UTF-8) is none.
 bool LooksLikeUtf8(std::string_view text);
+// The same judgement of a text given in pieces of any size (a sequence may be split between
+// them), without keeping the text.
+class Utf8Judge {
+ public:
+  void Take(std::string_view piece);
+  // Whether all of it so far looks like UTF-8 (as LooksLikeUtf8).
+  bool Looks() const { return !failed_ && pending_.empty() && multiByte_; }
+
+ private:
+  std::string pending_;  // a sequence begun at the end of the last piece
+  bool failed_ = false, multiByte_ = false;
+};
 // The lines of a Windows-1252 text that look like UTF-8 (above) converted, the others kept
 // byte for byte; `lines` is how many were converted, `converted` gets them as they were.
 std::string Cp1252FromUtf8Lines(std::string_view text, int& lines, std::string& converted);

@@ -241,22 +241,31 @@ class BadInputTest(unittest.TestCase):
                     self.assertEqual(self.launch(cd, win, *entry(3), 0), [cd.path("Tools/recorder"), "ende"])
                 self.close(prog, win)
 
-        small_peak, _ = self.settings_peak_kb(small.path("start.ini"))
-        peak, out = self.settings_peak_kb(headers.path("start.ini"))
+        small_peak, _ = self.tool_peak_kb("settings", small.path("start.ini"))
+        peak, out = self.tool_peak_kb("settings", headers.path("start.ini"))
         self.assertLess(peak, small_peak + PEAK_OVER_SMALL_FILE_KB)
         self.assertIn(b"ButtON3/Name=Am Ende\n", out)
 
-    def settings_peak_kb(self, path):
-        """Runs `cdstart settings` on the file; returns its peak memory and its output."""
+        # check reads the same file, and an autorun.inf as large, in as little: the file is
+        # laid out as the menu reads it, never held whole.
+        small_peak, _ = self.tool_peak_kb("check", small.root, codes=(0, 1))
+        os.link(headers.path("start.ini"), headers.path("autorun.inf"))
+        peak, out = self.tool_peak_kb("check", headers.root, codes=(0, 1))
+        self.assertLess(peak, small_peak + PEAK_OVER_SMALL_FILE_KB)
+        self.assertIn(b"main window, entry 3 \"Am Ende\"", out)
+        self.assertIn(b"more sections and keys from here are not checked one by one", out)
+
+    def tool_peak_kb(self, *args, codes=(0,)):
+        """Runs `cdstart` with `args`; returns its peak memory and its output."""
         with tempfile.TemporaryFile() as out:
-            tool = subprocess.Popen([harness.tool("cdstart"), "settings", path], stdout=out,
+            tool = subprocess.Popen([harness.tool("cdstart"), *args], stdout=out,
                                     stderr=subprocess.STDOUT)
             ended = lambda: (lambda r: r if r[0] else None)(os.wait4(tool.pid, os.WNOHANG))
-            _, status, usage = harness.wait_for(ended, 120, "cdstart settings to end")
+            _, status, usage = harness.wait_for(ended, 120, f"cdstart {args[0]} to end")
             tool.returncode = os.waitstatus_to_exitcode(status)
             out.seek(0)
             output = out.read()
-        self.assertEqual(tool.returncode, 0, output)
+        self.assertIn(tool.returncode, codes, output)
         return usage.ru_maxrss, output
 
     def test_a_binary_start_up_file_gives_what_its_lines_say(self):

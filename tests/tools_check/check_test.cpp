@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "app/Windows.h"
 #include "config/IniFile.h"
@@ -338,6 +339,58 @@ TEST(Check, LayoutFindsTheValuesTheReaderReads) {
   EXPECT_EQ(layout.LineOf("B", "k"), 3);
   EXPECT_EQ(layout.Section("b")->plainLines, std::vector<int>{5});
   EXPECT_EQ(authoring::LayOut(texts[2]).LineOf("D", "k"), 4) << "CR alone ends a line";
+}
+
+// A file read in pieces is laid out and judged as if it were read whole, wherever a piece ends:
+// within a CR LF, within a UTF-8 sequence, within a line.
+TEST(Check, PiecesOfATextGiveWhatTheWholeGives) {
+  const std::string texts[] = {
+      "[A]\r\nk = \"f\xC3\xBCr\" \r\n\r\n[B]\rk=cr\r\nj=\xE2\x82\xAC 5\n;c\nplain\n",
+      "x=Spa\xDF\x93\r\n[C]\r\r\nk=\xF0\x9F\x98\x80\rlast",
+      "[D]\nk=\xC3",
+  };
+  const auto keys = [](const authoring::IniLayout& l) {
+    std::vector<std::tuple<std::string, std::string, std::string, int, std::size_t>> all;
+    for (const authoring::IniKey& k : l.outside) all.emplace_back("", k.name, k.value, k.line, k.length);
+    for (const authoring::IniSection& s : l.sections) {
+      all.emplace_back(s.name, "[", "", s.line, s.plainLines.size());
+      for (const authoring::IniKey& k : s.keys) all.emplace_back(s.name, k.name, k.value, k.line, k.length);
+    }
+    return all;
+  };
+  for (const std::string& text : texts) {
+    const auto whole = keys(authoring::LayOut(text));
+    for (std::size_t size = 1; size <= 3; ++size) {
+      for (std::size_t first = 1; first < text.size(); ++first) {
+        authoring::IniLayoutBuilder builder;
+        authoring::Utf8Judge judge;
+        for (std::size_t at = 0; at < text.size();) {
+          const std::size_t n = at == 0 ? first : size;
+          builder.Take(std::string_view(text).substr(at, n));
+          judge.Take(std::string_view(text).substr(at, n));
+          at += n;
+        }
+        EXPECT_EQ(keys(builder.Finish()), whole) << "pieces of " << size << " after " << first;
+        EXPECT_EQ(judge.Looks(), authoring::LooksLikeUtf8(text)) << text;
+      }
+    }
+  }
+  EXPECT_TRUE(authoring::LooksLikeUtf8(texts[0]));
+  EXPECT_FALSE(authoring::LooksLikeUtf8(texts[1])) << "\"Spa\xDF\x93\" is Windows-1252";
+  EXPECT_FALSE(authoring::LooksLikeUtf8(texts[2])) << "a sequence cut off by the file's end";
+}
+
+// A line too long to keep is laid out from its start; the length the check tells is all of it.
+TEST(Check, ALineOfMegabytesIsCountedWhole) {
+  testsupport::TempCd cd;
+  const std::string value(3 * authoring::kLongestLaidOutLine, 'x');
+  cd.Write("start.ini", "[HEADER]\r\nheader=" + value + "\r\n[BUTTONS]\r\nAnzahl=1\r\n");
+  const authoring::CheckReport r = authoring::CheckCd(cd.Root(), {});
+  const std::string text = authoring::FormatText(r);
+  EXPECT_NE(text.find("start.ini:2: warning: header in [HEADER] has " + std::to_string(value.size()) +
+                      " characters; the menu reads only the first 2047"),
+            std::string::npos)
+      << text.substr(0, 2000);
 }
 
 // The German texts the checker quotes are those the windows show, word for word.

@@ -216,12 +216,11 @@ void CheckAutorunInf(CheckRun& run, const std::string& exe, const std::string& t
   }
   const std::string file = ShownPath(inf.onDisc);
   WindowsCaseNote(run, file, 0, inf, "autorun.inf");
-  std::string bytes;
-  if (ReadFile(inf.native, bytes) != platform::ReadStatus::Ok) {
+  IniLayout layout;
+  if (LayOutFile(inf.native, &AutorunReads(), layout) != platform::ReadStatus::Ok) {
     run.Add(file, 0, Severity::Error, "cannot be read; Windows would start nothing from it");
     return;
   }
-  const IniLayout layout = LayOut(config::ProfileText(std::move(bytes)));
   const IniKey* open = layout.Key("autorun", "open");
   if (!open) open = layout.Key("autorun", "shellexecute");
   if (!open || open->value.empty()) {

@@ -59,26 +59,25 @@ bool HasHighBytes(const std::string& s) {
 
 void CheckEncoding(CheckRun& run, const LoadedIni& ini,
                    const std::vector<config::SettingRead>& reads) {
-  const std::string& text = ini.text;
   if (ini.bomHidesHeader) {
     run.Add(ini.file, 1, Severity::Error,
             "the file starts with a UTF-8 byte-order mark, which the menu takes as part of line 1: "
             "it does not see the section header there, so the keys below it are never read; save "
             "the file as Windows-1252 (ANSI) without a byte-order mark (cdstart fix does)");
-  } else if (StartsWith(text, "\xEF\xBB\xBF")) {
+  } else if (ini.bom) {
     run.Add(ini.file, 1, Severity::Warning,
             "the file starts with a UTF-8 byte-order mark, which the menu takes as part of line 1; "
             "harmless while line 1 holds no section header, but save the file as Windows-1252 "
             "(ANSI) without one (cdstart fix does)");
   }
-  if (text.find('\n') != std::string::npos && text.find("\r\n") == std::string::npos) {
+  if (ini.lf && !ini.crLf) {
     run.Add(ini.file, 0, Severity::Warning,
             "the file has LF line ends (as saved on Linux or a Mac), not CR LF: the menu reads and "
             "shows it alike, but Notepad of Windows before 10 shows it as one long line (cdstart "
             "fix writes CR LF)");
   }
   // A whole file in UTF-8, or shown texts pasted in UTF-8 into a Windows-1252 file.
-  const bool wholeFile = LooksLikeUtf8(text);
+  const bool wholeFile = ini.utf8;
   const IniKey* first = nullptr;
   int more = 0;
   for (const config::SettingRead& r : reads) {
@@ -93,7 +92,7 @@ void CheckEncoding(CheckRun& run, const LoadedIni& ini,
     }
   }
   if (!first) {
-    if (!wholeFile || StartsWith(text, "\xEF\xBB\xBF")) return;  // the mark alone, told above
+    if (!wholeFile || ini.bom) return;  // the mark alone, told above
     run.Add(ini.file, 0, Severity::Note,
             "the file is saved as UTF-8, but the menu reads Windows-1252 (ANSI); no text the "
             "windows show has a character beyond ASCII yet, so nothing shows wrong (cdstart fix "
@@ -237,9 +236,9 @@ void CheckLengths(CheckRun& run, const LoadedIni& ini,
                   const std::vector<config::SettingRead>& reads) {
   for (const config::SettingRead& r : reads) {
     const IniKey* k = ini.layout.Key(r.Section, r.Key);
-    if (k && k->value.size() > config::kMaxValueLength) {
+    if (k && k->length > config::kMaxValueLength) {
       run.Add(ini.file, k->line, Severity::Warning,
-              r.Key + " in [" + r.Section + "] has " + std::to_string(k->value.size()) +
+              r.Key + " in [" + r.Section + "] has " + std::to_string(k->length) +
                   " characters; the menu reads only the first 2047");
     }
   }
@@ -251,27 +250,46 @@ std::optional<LoadedIni> LoadIni(CheckRun& run, const DiscEntry& entry, const st
   LoadedIni ini;
   ini.file = ShownPath(entry.onDisc);
   ini.native = entry.native;
-  std::string bytes;
-  if (ReadFile(entry.native, bytes) != platform::ReadStatus::Ok) {
+  // What either menu window reads is laid out whatever stands before it; the rest of a file of
+  // millions of lines only counted, so that the check stays as bounded as the menu. The file is
+  // read in pieces and never kept whole.
+  std::vector<config::SettingRead> reads = config::MainSettingsReads();
+  for (config::SettingRead& r : config::SubMenuSettingsReads()) reads.push_back(std::move(r));
+  Utf8Judge utf8;
+  // The text's start: how much of a UTF-8 byte-order mark it has shown, then whether the first
+  // byte after the mark and its blanks is a "[".
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  std::size_t markSeen = 0;
+  bool startKnown = false, lastCr = false;
+  const auto seeText = [&](std::string_view text) {
+    utf8.Take(text);
+    for (std::size_t i = 0; i < text.size() && !startKnown; ++i) {
+      const char c = text[i];
+      if (markSeen < kMark.size()) {
+        startKnown = c != kMark[markSeen];
+        ini.bom = !startKnown && ++markSeen == kMark.size();
+      } else if (c != ' ' && c != '\t' && c != '\v') {
+        ini.bomHidesHeader = c == '[';
+        startKnown = true;
+      }
+    }
+    if (!ini.lf || !ini.crLf) {
+      ini.lf = ini.lf || text.find('\n') != std::string_view::npos;
+      ini.crLf = ini.crLf || (lastCr && text.front() == '\n') || text.find("\r\n") != std::string_view::npos;
+    }
+    lastCr = text.back() == '\r';
+  };
+  if (LayOutFile(entry.native, &reads, ini.layout, seeText) != platform::ReadStatus::Ok) {
     run.Add(ini.file, 0, Severity::Error,
             "cannot be read; the menu would read it as a file without keys");
     return std::nullopt;
   }
-  ini.text = config::ProfileText(std::move(bytes));
-  // What either menu window reads is laid out whatever stands before it; the rest of a file of
-  // millions of lines only counted, so that the check stays as bounded as the menu.
-  std::vector<config::SettingRead> reads = config::MainSettingsReads();
-  for (config::SettingRead& r : config::SubMenuSettingsReads()) reads.push_back(std::move(r));
-  ini.layout = LayOut(ini.text, &reads);
+  ini.utf8 = utf8.Looks();
   if (ini.layout.untold > 0) {
     run.Add(ini.file, ini.layout.untoldFrom, Severity::Note,
             std::to_string(ini.layout.untold) + " more sections and keys from here are not "
             "checked one by one: beyond the first " + std::to_string(kMostLaidOut) +
             ", only those the menu reads");
-  }
-  if (StartsWith(ini.text, "\xEF\xBB\xBF")) {
-    const std::size_t first = ini.text.find_first_not_of(" \t\v", 3);
-    ini.bomHidesHeader = first != std::string::npos && ini.text[first] == '[';
   }
   run.CheckCase(ini.file, 0, entry, asked);
   return ini;

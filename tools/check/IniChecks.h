@@ -16,9 +16,13 @@ namespace authoring {
 struct LoadedIni {
   std::string file;  // as shown
   std::filesystem::path native;
-  std::string text;  // what the reader works on
   IniLayout layout;
-  bool bomHidesHeader = false;
+  // Of the text the reader works on: whether it starts with a UTF-8 byte-order mark and the
+  // mark hides a section header on line 1; whether it holds LF and CR LF line ends; whether
+  // all of it looks like UTF-8 (LooksLikeUtf8).
+  bool bom = false, bomHidesHeader = false;
+  bool lf = false, crLf = false;
+  bool utf8 = false;
 };
 
 // Reads the file `asked` for, found as `entry`, and checks its name and its encoding; nothing

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tools/Paths.h"
+
 namespace authoring {
 namespace {
 
@@ -34,66 +36,136 @@ bool SameName(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-IniLayout LayOut(std::string_view text, const std::vector<config::IniRead>* reads) {
-  IniLayout layout;
+IniLayoutBuilder::IniLayoutBuilder(const std::vector<config::IniRead>* reads) : reads_(reads) {
+  if (!reads_) return;
+  for (const config::IniRead& r : *reads_) {
+    if (readLength_.size() <= r.Section.size()) readLength_.resize(r.Section.size() + 1);
+    readLength_[r.Section.size()] = 1;
+  }
+}
+
+void IniLayoutBuilder::Take(std::string_view text) {
+  if (text.empty()) return;
+  std::size_t pos = 0;
+  if (afterCr_ && text.front() == '\n') pos = 1;
+  afterCr_ = false;
+  while (pos < text.size()) {
+    const std::size_t end = text.find_first_of("\r\n", pos);
+    const std::string_view piece = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+    if (end != std::string_view::npos && !open_) {
+      Line(piece, 0);  // a whole line within the piece: nothing to keep
+    } else {
+      const std::size_t room = kLongestLaidOutLine - std::min(kLongestLaidOutLine, partial_.size());
+      partial_.append(piece.substr(0, room));
+      dropped_ += piece.size() - std::min(room, piece.size());
+      open_ = true;
+      if (end == std::string_view::npos) return;
+      Line(partial_, dropped_);
+      partial_.clear();
+      dropped_ = 0;
+      open_ = false;
+    }
+    pos = end + 1;
+    if (text[end] == '\r') {
+      if (pos == text.size()) {
+        afterCr_ = true;
+      } else if (text[pos] == '\n') {
+        ++pos;
+      }
+    }
+  }
+}
+
+IniLayout IniLayoutBuilder::Finish() {
+  if (open_) Line(partial_, dropped_);
+  partial_.clear();
+  dropped_ = 0;
+  open_ = false;
+  return std::move(layout_);
+}
+
+void IniLayoutBuilder::Untold(int line) {
+  if (layout_.untold++ == 0) layout_.untoldFrom = line;
+}
+
+void IniLayoutBuilder::Line(std::string_view raw, std::size_t dropped) {
   const auto readSection = [&](std::string_view name) {
-    return std::any_of(reads->begin(), reads->end(),
+    return name.size() < readLength_.size() && readLength_[name.size()] &&
+           std::any_of(reads_->begin(), reads_->end(),
                        [&](const config::IniRead& r) { return SameName(r.Section, name); });
   };
   const auto readKey = [&](std::string_view section, std::string_view key) {
-    return std::any_of(reads->begin(), reads->end(), [&](const config::IniRead& r) {
+    return std::any_of(reads_->begin(), reads_->end(), [&](const config::IniRead& r) {
       return SameName(r.Section, section) && SameName(r.Key, key);
     });
   };
-  const auto untold = [&layout](int line) {
-    if (layout.untold++ == 0) layout.untoldFrom = line;
-  };
-  bool inSection = false;  // whether the lines below belong to a section laid out
-  int line = 0;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view raw = text.substr(pos, end - pos);
-    ++line;
-    pos = end + 1;
-    if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++pos;
-
-    const std::string_view trimmed = TrimBlanks(raw);
-    if (!trimmed.empty() && trimmed.front() == '[') {
-      const std::size_t close = trimmed.find(']');
-      const std::string_view name = TrimBlanks(
-          trimmed.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
-      inSection = !reads || layout.sections.size() < kMostLaidOut ||
-                  (readSection(name) && !layout.Section(name));
-      if (inSection) {
-        layout.sections.push_back({std::string(name), line, {}, {}});
-      } else {
-        untold(line);
-      }
-      continue;
+  const int line = ++line_;
+  const std::string_view trimmed = TrimBlanks(raw);
+  if (!trimmed.empty() && trimmed.front() == '[') {
+    const std::size_t close = trimmed.find(']');
+    const std::string_view name = TrimBlanks(
+        trimmed.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+    inSection_ = !reads_ || layout_.sections.size() < kMostLaidOut ||
+                 (readSection(name) && !layout_.Section(name));
+    if (inSection_) {
+      layout_.sections.push_back({std::string(name), line, {}, {}});
+    } else {
+      Untold(line);
     }
-    if (trimmed.empty() || trimmed.front() == ';') continue;
-    const std::size_t eq = trimmed.find('=');
-    if (eq == std::string_view::npos) {
-      if (inSection && layout.sections.back().plainLines.size() < kMostLaidOut) {
-        layout.sections.back().plainLines.push_back(line);
-      }
-      continue;
-    }
-    const std::string_view name = TrimBlanks(trimmed.substr(0, eq));
-    std::vector<IniKey>* keys = inSection ? &layout.sections.back().keys
-                                : layout.sections.empty() ? &layout.outside
-                                                          : nullptr;
-    if (!keys) continue;
-    if (reads && keys->size() >= kMostLaidOut &&
-        (keys == &layout.outside || !readKey(layout.sections.back().name, name))) {
-      untold(line);
-      continue;
-    }
-    keys->push_back({std::string(name), std::string(Unquote(TrimBlanks(trimmed.substr(eq + 1)))), line});
+    return;
   }
-  return layout;
+  if (trimmed.empty() || trimmed.front() == ';') return;
+  const std::size_t eq = trimmed.find('=');
+  if (eq == std::string_view::npos) {
+    if (inSection_ && layout_.sections.back().plainLines.size() < kMostLaidOut) {
+      layout_.sections.back().plainLines.push_back(line);
+    }
+    return;
+  }
+  const std::string_view name = TrimBlanks(trimmed.substr(0, eq));
+  std::vector<IniKey>* keys = inSection_ ? &layout_.sections.back().keys
+                              : layout_.sections.empty() ? &layout_.outside
+                                                         : nullptr;
+  if (!keys) return;
+  if (reads_ && keys->size() >= kMostLaidOut &&
+      (keys == &layout_.outside || !readKey(layout_.sections.back().name, name))) {
+    Untold(line);
+    return;
+  }
+  const std::string_view value = Unquote(TrimBlanks(trimmed.substr(eq + 1)));
+  keys->push_back({std::string(name), std::string(value), line, value.size() + dropped});
+}
+
+IniLayout LayOut(std::string_view text, const std::vector<config::IniRead>* reads) {
+  IniLayoutBuilder builder(reads);
+  builder.Take(text);
+  return builder.Finish();
+}
+
+const std::vector<config::IniRead>& AutorunReads() {
+  static const std::vector<config::IniRead> reads = {
+      {"autorun", "open"}, {"autorun", "shellexecute"}, {"autorun", "icon"},
+      {"autorun", "action"}, {"autorun", "label"}};
+  return reads;
+}
+
+platform::ReadStatus LayOutFile(const std::filesystem::path& file,
+                                const std::vector<config::IniRead>* reads, IniLayout& layout,
+                                const std::function<void(std::string_view)>& seeText) {
+  IniLayoutBuilder builder(reads);
+  config::ProfileTextDecoder decoder;
+  const auto take = [&](std::string_view text) {
+    builder.Take(text);
+    if (seeText) seeText(text);
+  };
+  const platform::ReadStatus read = ReadFileInPieces(file, [&](std::string_view bytes) {
+    decoder.Take(bytes, take);
+    return true;
+  });
+  if (read != platform::ReadStatus::Ok) return read;
+  decoder.Finish(take);
+  layout = builder.Finish();
+  return read;
 }
 
 const IniSection* IniLayout::Section(std::string_view name) const {
