@@ -69,9 +69,11 @@ std::string Base64(const std::string& bytes) {
   return out;
 }
 
-std::string HtmlText(const std::string& cp1252) {
+std::string HtmlText(const std::string& cp1252) { return HtmlUtf8(platform::Utf8FromAnsi(cp1252)); }
+
+std::string HtmlUtf8(const std::string& utf8) {
   std::string out;
-  for (const char c : platform::Utf8FromAnsi(cp1252)) {
+  for (const char c : utf8) {
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
@@ -88,9 +90,9 @@ std::string ReportPage(const PageContent& c) {
   const int errors = r.Count(Severity::Error), warnings = r.Count(Severity::Warning),
             notes = r.Count(Severity::Note);
   std::string h = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
-                  "<title>CD report: " + HtmlText(platform::AnsiFromUtf8Lossy(c.cd)) +
+                  "<title>CD report: " + HtmlUtf8(c.cd) +
                   "</title><style>" + kStyle + "</style></head><body>\n";
-  h += "<h1>CD report: " + HtmlText(platform::AnsiFromUtf8Lossy(c.cd)) + "</h1>\n";
+  h += "<h1>CD report: " + HtmlUtf8(c.cd) + "</h1>\n";
   h += std::string("<p><span class=\"verdict ") + (errors ? "fails" : "ok") + "\">" +
        (errors ? "fails: the CD has errors" : "passes: no errors") + "</span> " +
        std::to_string(errors) + " error" + (errors == 1 ? "" : "s") + ", " +

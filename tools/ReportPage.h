@@ -36,5 +36,7 @@ std::string ReportPage(const PageContent& content);
 std::string Base64(const std::string& bytes);
 // Windows-1252 text made safe for HTML, in UTF-8.
 std::string HtmlText(const std::string& cp1252);
+// A text of the tool's own (the CD folder's name, in any characters) made safe for HTML.
+std::string HtmlUtf8(const std::string& utf8);
 
 }  // namespace authoring

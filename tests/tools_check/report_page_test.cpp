@@ -20,6 +20,15 @@ TEST(ReportPage, TextsAreEscapedAndInUtf8) {
             "Packer &amp;&amp; &lt;Entpacker&gt; &quot;f\xC3\xBCr&quot;");
 }
 
+TEST(ReportPage, TheFolderKeepsEveryCharacterOfItsName) {
+  authoring::PageContent c;
+  c.cd = "/home/ewa/Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 & \xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7";
+  const std::string page = authoring::ReportPage(c);
+  const std::string shown = "/home/ewa/Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 &amp; \xCE\x95\xCE\xBB\xCE\xAD\xCE\xBD\xCE\xB7";
+  EXPECT_NE(page.find("<title>CD report: " + shown + "</title>"), std::string::npos);
+  EXPECT_NE(page.find("<h1>CD report: " + shown + "</h1>"), std::string::npos);
+}
+
 TEST(ReportPage, AStateWithoutPictureSaysWhy) {
   authoring::PageContent c;
   c.cd = "cd";
