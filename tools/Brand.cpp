@@ -16,7 +16,9 @@
 #include "platform/System.h"
 #include "platform/VersionBlock.h"
 #include "tools/Commands.h"
+#include "tools/Console.h"
 #include "tools/LittleEndian.h"
+#include "tools/Paths.h"
 #include "tools/PeResources.h"
 #include "tools/Programs.h"
 #include "tools/WholeFile.h"
@@ -254,14 +256,14 @@ namespace {
 namespace fs = std::filesystem;
 
 int Usage() {
-  std::fputs("usage: cdstart brand CDROOT --version N.N.N.N [--product TEXT] [--company TEXT]\n"
-             "                     [--description TEXT] [--copyright TEXT] [--icon FILE.ico]\n",
-             stderr);
+  authoring::Print(stderr,
+                   "usage: cdstart brand CDROOT --version N.N.N.N [--product TEXT] [--company TEXT]\n"
+                   "                     [--description TEXT] [--copyright TEXT] [--icon FILE.ico]\n");
   return 2;
 }
 
 int Fail(const std::string& why) {
-  std::fprintf(stderr, "cdstart brand: %s; the CD was left as it was\n", why.c_str());
+  authoring::Printf(stderr, "cdstart brand: %s; the CD was left as it was\n", why.c_str());
   return 1;
 }
 
@@ -287,7 +289,8 @@ std::string WhyABuildsProgram(const fs::path& file) {
   for (const authoring::ReleaseProgram& p : authoring::FindReleasePrograms(tool)) {
     std::error_code ec;
     if (fs::equivalent(p.path, file, ec)) {
-      return file.string() + " is the " + p.build + " build's release program " + p.path.string() +
+      return authoring::TextOf(file) + " is the " + p.build + " build's release program " +
+             authoring::TextOf(p.path) +
              ": brand rewrites a CD's copy of it (cdstart init makes one), never the build's";
     }
   }
@@ -323,7 +326,7 @@ int RunBrand(int argc, char** argv) {
       *text = Text(argv[i + 1], argv[i], why);
       ++i;
       if (!why.empty()) {
-        std::fprintf(stderr, "cdstart brand: %s\n", why.c_str());
+        authoring::Printf(stderr, "cdstart brand: %s\n", why.c_str());
         return 2;
       }
     } else if (arg == "--version" && valued) {
@@ -339,25 +342,26 @@ int RunBrand(int argc, char** argv) {
   if (root.empty() || versionText.empty()) return Usage();
   const std::optional<authoring::VersionNumbers> version = authoring::ParseVersionNumbers(versionText);
   if (!version) {
-    std::fprintf(stderr,
-                 "cdstart brand: --version %s: a version is four numbers of at most 65535 each, "
-                 "separated by dots, as 27.1.0.3\n",
-                 versionText.c_str());
+    authoring::Printf(stderr,
+                      "cdstart brand: --version %s: a version is four numbers of at most 65535 each, "
+                      "separated by dots, as 27.1.0.3\n",
+                      versionText.c_str());
     return 2;
   }
   r.version = *version;
   if (!iconFile.empty()) {
     std::string icon;
-    if (!authoring::ReadWhole(iconFile, icon)) return Fail("cannot read " + iconFile);
+    if (!authoring::ReadWhole(authoring::PathOf(iconFile), icon)) return Fail("cannot read " + iconFile);
     if (std::string e = authoring::ParseIconFile(icon, r.icon); !e.empty()) return Fail(iconFile + ": " + e);
   }
   std::error_code ec;
-  if (!fs::is_directory(root, ec)) {
-    std::fprintf(stderr, "cdstart brand: %s is not a folder\n", root.c_str());
+  const fs::path folder = authoring::PathOf(root);
+  if (!fs::is_directory(folder, ec)) {
+    authoring::Printf(stderr, "cdstart brand: %s is not a folder\n", root.c_str());
     return 2;
   }
 
-  const authoring::CdFolder cd(root);
+  const authoring::CdFolder cd(folder);
   const authoring::DiscEntry exe = cd.Find("start.exe");
   if (exe.kind != authoring::DiscEntry::Kind::File) {
     return Fail("there is no start.exe at the root of " + root +
@@ -365,13 +369,13 @@ int RunBrand(int argc, char** argv) {
   }
   std::vector<Target> targets;
   targets.push_back({exe.onDisc, exe.native, true, {}, {}, {}});
-  const fs::path linuxStart = fs::path(root) / "start";
+  const fs::path linuxStart = folder / "start";
   if (fs::exists(fs::symlink_status(linuxStart, ec))) targets.push_back({"start", linuxStart, false, {}, {}, {}});
 
   for (Target& t : targets) {
     if (std::string e = authoring::WhyNotRewritable(t.path, t.shown); !e.empty()) return Fail(e);
     if (std::string e = WhyABuildsProgram(t.path); !e.empty()) return Fail(e);
-    if (!authoring::ReadWhole(t.path, t.bytes)) return Fail("cannot read " + t.path.string());
+    if (!authoring::ReadWhole(t.path, t.bytes)) return Fail("cannot read " + authoring::TextOf(t.path));
     t.result = t.windows ? authoring::BrandWindowsProgram(t.bytes, r) : authoring::BrandLinuxProgram(t.bytes, r);
     if (!t.result.error.empty()) return Fail(t.shown + ": " + t.result.error);
   }
@@ -387,28 +391,31 @@ int RunBrand(int argc, char** argv) {
   for (Target& t : targets) {
     if (!t.written->Commit(error)) {
       if (replaced.empty()) return Fail(error);
-      std::fprintf(stderr, "cdstart brand: %s; but %s was branded already: run brand again\n", error.c_str(),
-                   replaced.c_str());
+      authoring::Printf(stderr, "cdstart brand: %s; but %s was branded already: run brand again\n",
+                        error.c_str(), replaced.c_str());
       return 1;
     }
     replaced = t.shown;
     const authoring::ProgramBrand b =
         t.windows ? authoring::ReadWindowsBrand(t.bytes) : authoring::ReadLinuxBrand(t.bytes);
-    std::printf("%s: %s", t.shown.c_str(), authoring::DescribeBrand(b).c_str());
+    std::string said = t.shown + ": " + authoring::DescribeBrand(b);
     if (t.windows) {
       for (const auto& [option, text] : {std::pair{"company", &r.company}, std::pair{"description", &r.description},
                                          std::pair{"copyright", &r.copyright}}) {
-        if (*text) std::printf(", %s \"%s\"", option, (*text)->c_str());
+        if (*text) said += std::string(", ") + option + " \"" + **text + "\"";
       }
-      if (!r.icon.empty()) std::printf(", the icon of %s (%zu pictures)", iconFile.c_str(), r.icon.size());
+      if (!r.icon.empty()) said += ", the icon of " + iconFile + " (" + std::to_string(r.icon.size()) + " pictures)";
     }
-    std::printf("\n");
+    authoring::Print(stdout, said + "\n");
     if (t.result.signatureRemoved) {
-      std::printf("%s: its signature was removed, since it no longer matched the program: sign it again "
-                  "(cdstart sign)\n",
-                  t.shown.c_str());
+      authoring::Printf(stdout,
+                        "%s: its signature was removed, since it no longer matched the program: sign it "
+                        "again (cdstart sign)\n",
+                        t.shown.c_str());
     }
   }
-  if (targets.size() == 1) std::printf("there is no Linux start at the CD's root; only start.exe was branded\n");
+  if (targets.size() == 1) {
+    authoring::Print(stdout, "there is no Linux start at the CD's root; only start.exe was branded\n");
+  }
   return 0;
 }

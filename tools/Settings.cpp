@@ -35,9 +35,7 @@ int RunSettings(int argc, char** argv) {
       viewer ? config::SubMenuSettingsReads() : config::MainSettingsReads();
   const config::TIniFile ini(file, reads);
   for (const config::SettingRead& r : reads) {
-    const std::string line =
-        config::FormatSettingLine(r.Section, r.Key, ini.ReadString(r.Section, r.Key, "")) + "\n";
-    std::fwrite(line.data(), 1, line.size(), stdout);
+    authoring::Print(stdout, config::FormatSettingLine(r.Section, r.Key, ini.ReadString(r.Section, r.Key, "")) + "\n");
   }
   return 0;
 }

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "tools/Paths.h"
+
 namespace authoring {
 namespace fs = std::filesystem;
 
@@ -22,7 +24,7 @@ std::optional<TempFile> WrittenBeside(const fs::path& target, std::string_view b
   if (!file || !file->Write(bytes, error) || !file->Sync(error)) return std::nullopt;
   std::string back;
   if (!ReadWhole(file->Path(), back) || back != bytes) {
-    error = "what was written to " + file->Path().string() + " reads back otherwise";
+    error = "what was written to " + TextOf(file->Path()) + " reads back otherwise";
     return std::nullopt;
   }
   return file;

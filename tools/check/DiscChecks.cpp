@@ -140,7 +140,7 @@ void CheckWindowsProgram(CheckRun& run, const std::string& exe, const std::strin
   }
   run.report.disc.push_back("Windows: " + win.onDisc + ", the menu, reads " + startupFile);
   std::string bytes;
-  if (platform::ReadWholeFile(win.native.string(), bytes) != platform::ReadStatus::Ok) return;
+  if (platform::ReadWholeFile(authoring::MenuPath(win.native), bytes) != platform::ReadStatus::Ok) return;
   const std::string carries = DescribeBrand(ReadWindowsBrand(bytes));
   if (!carries.empty()) run.report.disc.push_back("Windows: " + win.onDisc + " carries " + Cp1252FromUtf8(carries));
   CheckSignature(run, win);
@@ -164,7 +164,7 @@ void CheckLinuxPrograms(CheckRun& run, const std::string& program, const std::st
     } else {
       run.report.disc.push_back("Linux: " + program + ", the menu, reads " + startupFile);
       std::string bytes;
-      const std::string carries = platform::ReadWholeFile(start.native.string(), bytes) == platform::ReadStatus::Ok
+      const std::string carries = platform::ReadWholeFile(authoring::MenuPath(start.native), bytes) == platform::ReadStatus::Ok
                                       ? DescribeBrand(ReadLinuxBrand(bytes))
                                       : "";
       if (!carries.empty()) run.report.disc.push_back("Linux: " + program + " carries " + Cp1252FromUtf8(carries));
@@ -316,7 +316,7 @@ void CheckDisc(CheckRun& run, const std::string& program, const std::string& sta
   CheckLinuxPrograms(run, program, startupFile);
   config::MainSettings settings;
   if (const DiscEntry ini = run.cd.Find(startupFile); ini.kind == DiscEntry::Kind::File) {
-    config::ReadMainSettings(ini.native.string(), settings);
+    config::ReadMainSettings(authoring::MenuPath(ini.native), settings);
   }
   // The title as it is meant: a file saved as UTF-8 is told of on its own.
   const std::string title = MenuTitle(settings.Header, settings.Header2);

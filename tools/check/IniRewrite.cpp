@@ -62,7 +62,7 @@ std::string FreeBackupName(const fs::path& file) {
   for (int n = 1;; ++n) {
     fs::path candidate = file;
     candidate += n == 1 ? ".bak" : ".bak" + std::to_string(n);
-    if (!Exists(candidate)) return candidate.filename().string();
+    if (!Exists(candidate)) return TextOf(candidate.filename());
   }
 }
 
