@@ -4,8 +4,10 @@ with an umlaut (C:\\users\\Jürgen\\...) and a folder named in Greek, outside Wi
 command gives there what the Linux tool gives on the same CD; its console shows the umlauts of
 its findings as they are, and redirected output is UTF-8."""
 
+import concurrent.futures
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -20,12 +22,14 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..")
 FIXTURES = os.path.join(ROOT, "tests", "fixtures", "check")
 WINE_RUN = os.path.join(ROOT, "scripts", "wine-run")
+REPOSITORY = os.path.abspath(ROOT)
 CDSTART_EXE = os.path.join(ROOT, "build", "win32", "bin", "cdstart.exe")
 # Each class has a Wine prefix of its own, whose server ends with the class.
 PREFIX = os.path.join(ROOT, "build", "wineprefix-e2e-folders-win32")
 CONSOLE_PREFIX = os.path.join(ROOT, "build", "wineprefix-e2e-console-win32")
-ISO_PREFIX = os.path.join(ROOT, "build", "wineprefix-e2e-iso-win32")
 COMPILER = "i686-w64-mingw32-gcc"
+# The Windows user of the prefix of the folders' tests.
+USER = "Jürgen"
 # Measured in Windows' fonts: the same finding, its pixels its own.
 MEASURED = ("title-cut", "caption-lost")
 
@@ -72,121 +76,6 @@ def tree(folder):
     return files
 
 
-class WineFoldersTest(unittest.TestCase):
-
-    @classmethod
-    def setUpClass(cls):
-        start_class(cls, PREFIX, "folders")
-        # The prefix is made on first use; made here, the tests' own runs stay short.
-        cls.wine("sysinfo")
-        users = os.path.join(PREFIX, "drive_c", "users", "Jürgen")
-        os.makedirs(users, exist_ok=True)
-        user_folder = tempfile.mkdtemp(prefix="Produkt-CD-", dir=users)
-        cls.addClassCleanup(shutil.rmtree, user_folder, True)
-        greek = os.path.join(cls.work, "Ελένη", "Προϊόντα")
-        os.makedirs(greek)
-        # Where the CDs are put: as C:\users\Jürgen\Produkt-CD-...\ and Z:\...\Ελένη\Προϊόντα\.
-        cls.places = [user_folder, greek]
-
-    @classmethod
-    def wine(cls, *args, **kwargs):
-        return subprocess.run([WINE_RUN, CDSTART_EXE, *args], env=cls.env, capture_output=True,
-                              timeout=180, **kwargs)
-
-    def place(self, where, name, source=None):
-        folder = os.path.join(where, name)
-        shutil.rmtree(folder, ignore_errors=True)
-        if source:
-            shutil.copytree(source, folder, symlinks=True)
-        self.addCleanup(shutil.rmtree, folder, True)
-        return folder
-
-    def test_check_finds_what_the_linux_tool_finds(self):
-        # Run bits are no Windows folder's: the Windows tool does not look for them.
-        fixtures = [f for f in sorted(os.listdir(FIXTURES)) if not f.endswith("-no-run-bits")]
-        for fixture in fixtures:
-            linux = json.loads(linux_tool("check", "--json", os.path.join(FIXTURES, fixture)).stdout)
-            for where in self.places:
-                with self.subTest(fixture=fixture, folder=where):
-                    cd = self.place(where, fixture, os.path.join(FIXTURES, fixture))
-                    result = self.wine("check", "--json", windows_path(cd))
-                    report = json.loads(result.stdout.decode("utf-8"))
-                    if fixture in MEASURED:
-                        where_found = [(f["file"], f["line"], f["severity"]) for f in report["findings"]]
-                        self.assertEqual(where_found, [(f["file"], f["line"], f["severity"])
-                                                       for f in linux["findings"]])
-                    else:
-                        self.assertEqual(report["findings"], linux["findings"])
-                    self.assertEqual(report["entries"], linux["entries"])
-                    self.assertEqual(result.returncode, 1 if linux["errors"] else 0)
-
-    def test_fix_writes_what_the_linux_tool_writes(self):
-        for fixture in ("utf8", "lf-line-ends", "utf8-bom"):
-            expected = self.place(self.work, "linux-" + fixture, os.path.join(FIXTURES, fixture))
-            self.assertEqual(linux_tool("fix", expected).returncode, 0)
-            for where in self.places:
-                with self.subTest(fixture=fixture, folder=where):
-                    cd = self.place(where, fixture, os.path.join(FIXTURES, fixture))
-                    result = self.wine("fix", windows_path(cd))
-                    self.assertEqual(result.returncode, 0, result.stderr)
-                    self.assertIn(b"the file as it was: start.ini.bak", result.stdout)
-                    self.assertEqual(tree(cd), tree(expected))
-                    check = json.loads(self.wine("check", "--json", windows_path(cd)).stdout)
-                    linux = json.loads(linux_tool("check", "--json", expected).stdout)
-                    self.assertEqual(check["findings"], linux["findings"])
-                    self.assertEqual([f for f in check["findings"] if f["severity"] != "note"], [])
-
-    def test_preview_draws_the_menu_it_draws_elsewhere(self):
-        plain = sample_cd.stage(self.place(self.work, "plain"))
-        reference = os.path.join(self.work, "plain.png")
-        result = self.wine("preview", windows_path(plain), "--out", windows_path(reference))
-        self.assertEqual(result.returncode, 0, result.stderr)
-        for where in self.places:
-            with self.subTest(folder=where):
-                cd = sample_cd.stage(self.place(where, "sample"))
-                picture = os.path.join(where, "menü.png")
-                self.addCleanup(lambda p=picture: os.path.exists(p) and os.remove(p))
-                result = self.wine("preview", windows_path(cd), "--out", windows_path(picture), "--submenu")
-                self.assertEqual(result.returncode, 0, result.stderr)
-                self.assertNotIn(b"message box", result.stdout)
-                result = self.wine("preview", windows_path(cd), "--out", windows_path(picture))
-                self.assertEqual(result.returncode, 0, result.stderr)
-                # No "ACHTUNG - ini-Datei nicht gefunden!" on the way, and the same pixels.
-                self.assertNotIn(b"message box", result.stdout)
-                self.assertEqual(sample_cd.read_png(picture), sample_cd.read_png(reference))
-
-    def test_report_and_init_as_on_linux(self):
-        linux_cd = sample_cd.stage(self.place(self.work, "linux-sample"))
-        linux_page = os.path.join(self.work, "linux.html")
-        linux = linux_tool("report", linux_cd, "--out", linux_page)
-        self.assertEqual(linux.returncode, 0, linux.stderr)
-        linux_init = os.path.join(self.work, "linux-init")
-        self.addCleanup(shutil.rmtree, linux_init, True)
-        linux_tool("init", linux_init)
-        for where in self.places:
-            with self.subTest(folder=where):
-                cd = sample_cd.stage(self.place(where, "sample"))
-                page = os.path.join(where, "Prüfung.html")
-                self.addCleanup(lambda p=page: os.path.exists(p) and os.remove(p))
-                result = self.wine("report", windows_path(cd), "--out", windows_path(page))
-                self.assertEqual(result.returncode, 0, result.stderr)
-                # "wrote PAGE: n of m pictures, e errors, w warnings, n notes, f files"
-                counts = result.stdout.decode("utf-8").strip().split(": ", 1)[1]
-                self.assertEqual(counts, linux.stdout.decode("utf-8").strip().split(": ", 1)[1])
-                with open(page, encoding="utf-8") as f:
-                    text = f.read()
-                with open(linux_page, encoding="utf-8") as f:
-                    verdict = [line for line in f if line.startswith('<p><span class="verdict')]
-                self.assertTrue(verdict and all(line in text for line in verdict), verdict)
-
-                new = self.place(where, "Neue CD")
-                result = self.wine("init", windows_path(new))
-                self.assertEqual(result.returncode, 0, result.stderr)
-                written = {k: v for k, v in tree(new).items() if k not in ("start", "start.exe")}
-                expected = {k: v for k, v in tree(linux_init).items() if k not in ("start", "start.exe")}
-                self.assertEqual(written, expected)
-
-
 def image_listing(iso, work):
     """What the image holds, as xorriso (Rock Ridge: mode, size, name) and isoinfo (Joliet names)
     list it, and every file's bytes."""
@@ -201,32 +90,169 @@ def image_listing(iso, work):
     return rock_ridge, sorted(joliet), tree(out)
 
 
-class WineIsoTest(unittest.TestCase):
-    """cdstart.exe iso in a folder named in Greek makes the image the Linux tool makes."""
+# The commands of the table: each runs once on each of its CDs, by the Linux tool in a folder of
+# its own and by the Windows tool in a folder of the table's places, taken by turns. A CD is a
+# fixture of the checker's tests, SAMPLE (the sample CD with its Windows menu program and Windows
+# programs in its programs' places) or None (a new folder). In the arguments ("cd", NAME) is a path in the CD, ("out",
+# NAME) one beside it.
+SAMPLE = "the sample CD"
+CHECK_FIXTURES = sorted(os.listdir(FIXTURES))
+# Run bits are no Windows folder's: the Windows tool does not look for them.
+WINDOWS_FIXTURES = [f for f in CHECK_FIXTURES if not f.endswith("-no-run-bits")]
+TABLE = (
+    # command, CDs, arguments, what is compared besides the exit code
+    ("check", WINDOWS_FIXTURES, ("--json", ("cd", "")), "findings"),
+    ("check", (SAMPLE, "utf8", "case-differs", "other-ini", "missing-ini"), (("cd", ""),), "output"),
+    ("fix", CHECK_FIXTURES, (("cd", ""),), "fixed"),
+    ("settings", (SAMPLE, "utf8", "utf8-in-ansi", "long-value"), (("cd", "start.ini"),), "output"),
+    ("settings", (SAMPLE,), ("--viewer", ("cd", "Viewer/viewer.ini")), "output"),
+    ("preview", (SAMPLE, "missing-ini", "utf8", "xtra-cmyk"), (("cd", ""), "--out", ("out", "menü.png")),
+     "picture"),
+    ("preview", (SAMPLE,), (("cd", ""), "--out", ("out", "menü.png"), "--submenu"), "picture"),
+    ("report", (SAMPLE, "utf8", "missing-ini"), (("cd", ""), "--out", ("out", "Prüfung.html")), "page"),
+    ("init", (None,), (("cd", ""),), "output"),
+    ("iso", (SAMPLE,), (("cd", ""), "--out", ("out", "Προϊόν.iso")), "image"),
+    ("brand", (SAMPLE,), (("cd", ""), "--version", "27.1.0.3", "--product", "Praxisverwaltung für Ärzte"),
+     "output"),
+)
+
+
+def stage(source, folder):
+    """The CD in the folder: a copy of the fixture, the sample CD, or nothing."""
+    if source == SAMPLE:
+        sample_cd.stage(folder)
+        shutil.copy(os.path.join(os.path.dirname(CDSTART_EXE), "start.exe"), folder)
+        # The sample's programs as Windows programs, so that the check passes on both systems.
+        for relative in sample_cd.STAND_INS:
+            shutil.copy(os.path.join(os.path.dirname(CDSTART_EXE), "zeige.exe"), os.path.join(folder, relative))
+    elif source:
+        shutil.copytree(os.path.join(FIXTURES, source), folder, symlinks=True)
+    return folder
+
+
+def normalised(text, out):
+    """The text with the output's folder (where the CD lies too) as "OUT", the repository as
+    "REPOSITORY", the paths below them with "/" between names, and Windows' line ends as Linux's."""
+    for path, word in ((out, "OUT"), (windows_path(out), "OUT"), (windows_path(REPOSITORY), "REPOSITORY"),
+                       (REPOSITORY, "REPOSITORY")):
+        text = text.replace(path, word).replace(json.dumps(path, ensure_ascii=False)[1:-1], word)
+    text = re.sub(r"(?:OUT|REPOSITORY)[^\s\"'<]*", lambda m: m[0].replace("\\\\", "/").replace("\\", "/"), text)
+    return text.replace("\r\n", "\n")
+
+
+class WineFoldersTest(unittest.TestCase):
+    maxDiff = None
+    """Every command of the Windows tool in a Wine prefix whose user is J\u00fcrgen (its profile
+    C:\\users\\J\u00fcrgen), on CDs in the user's Documents (a name in the ANSI code page) and on
+    the Desktop in a folder named in Polish and Greek (beyond it), against the Linux tool."""
 
     @classmethod
     def setUpClass(cls):
-        start_class(cls, ISO_PREFIX, "iso", ("xorriso", "isoinfo"))
+        start_class(cls, PREFIX, "folders")
+        cls.env["CDSTART_WINE_USER"] = USER
+        # The prefix is made on first use; made here, the tests' own runs stay short.
+        cls.wine("sysinfo")
+        profile = os.path.join(PREFIX, "drive_c", "users", USER)
+        documents = tempfile.mkdtemp(prefix="Produkt-CD-", dir=os.path.join(profile, "Documents"))
+        desktop = tempfile.mkdtemp(prefix="CD-", dir=os.path.join(profile, "Desktop"))
+        for folder in (documents, desktop):
+            cls.addClassCleanup(shutil.rmtree, folder, True)
+        cls.places = [documents, os.path.join(desktop, "Zażółć", "Ελένη")]
+        # The Linux tool's CDs in folders of the same names.
+        cls.linux_places = [os.path.join(cls.work, "Documents", "Produkt-CD"),
+                            os.path.join(cls.work, "Desktop", "Zażółć", "Ελένη")]
+        for folder in cls.places[1:] + cls.linux_places:
+            os.makedirs(folder)
 
-    def test_the_same_image_as_the_linux_tool(self):
-        cd = sample_cd.stage(os.path.join(self.work, "Ελένη", "Προϊόν CD"))
-        # The sample's programs as Windows programs, so that the check passes on both systems.
-        for relative in sample_cd.STAND_INS:
-            shutil.copy(os.path.join(os.path.dirname(CDSTART_EXE), "zeige.exe"), os.path.join(cd, relative))
-        linux_iso = os.path.join(self.work, "linux.iso")
-        linux = linux_tool("iso", cd, "--out", linux_iso)
-        self.assertEqual(linux.returncode, 0, linux.stderr)
-        windows_iso = os.path.join(self.work, "Ελένη", "Προϊόν.iso")
-        result = subprocess.run([WINE_RUN, CDSTART_EXE, "iso", windows_path(cd), "--out", windows_path(windows_iso)],
-                                env=self.env, capture_output=True, timeout=300)
-        self.assertEqual(result.returncode, 0, result.stderr.decode("utf-8", "replace"))
-        self.assertIn("read back: ", result.stdout.decode("utf-8"))
-        linux_listing = image_listing(linux_iso, self.work)
-        windows_listing = image_listing(windows_iso, self.work)
-        self.assertEqual(windows_listing[0], linux_listing[0])
-        self.assertEqual(windows_listing[1], linux_listing[1])
-        self.assertEqual(windows_listing[2], linux_listing[2])
-        modes = {name: mode for mode, _, name in windows_listing[0]}
+    @classmethod
+    def wine(cls, *args):
+        return subprocess.run([WINE_RUN, CDSTART_EXE, *args], env=cls.env, capture_output=True, timeout=300)
+
+    def run_both(self, number, command, source, arguments):
+        """Runs the command on the CD by both tools; returns what each gave: exit code, standard
+        output and error with the CD's and the output's folder as "CD" and "OUT", the CD's files
+        after it, and the folder the output went to."""
+        name = source if source not in (None, SAMPLE) else "Produkt-CD"
+        results = []
+        for system, where in (("linux", self.linux_places[number % 2]), ("windows", self.places[number % 2])):
+            out = os.path.join(where, f"{command}-{number}")
+            os.makedirs(out)
+            self.addCleanup(shutil.rmtree, out, True)
+            cd = stage(source, os.path.join(out, name))
+            args = [a if isinstance(a, str) else os.path.join(cd if a[0] == "cd" else out, a[1]) for a in arguments]
+            args = [a.rstrip("/") for a in args]
+            if system == "linux":
+                result = linux_tool(command, *args)
+            else:
+                result = self.wine(command, *[windows_path(a) if os.path.isabs(a) else a for a in args])
+            texts = [normalised(stream.decode("utf-8"), out) for stream in (result.stdout, result.stderr)]
+            results.append({"code": result.returncode, "out": texts[0], "err": texts[1],
+                            "files": tree(cd) if os.path.isdir(cd) else {}, "folder": out})
+        return results
+
+    def test_every_command_gives_what_the_linux_tool_gives(self):
+        cases = [(command, source, arguments, compared) for command, sources, arguments, compared in TABLE
+                 for source in sources]
+        with concurrent.futures.ThreadPoolExecutor(4) as pool:
+            runs = list(pool.map(lambda case: self.run_both(case[0], *case[1][:3]), enumerate(cases)))
+        for (command, source, arguments, compared), (linux, windows) in zip(cases, runs):
+            with self.subTest(command=command, cd=source, arguments=arguments):
+                getattr(self, "same_" + compared)(source, arguments, linux, windows)
+
+    def same_findings(self, source, arguments, linux, windows):
+        self.assertEqual(windows["code"], linux["code"], windows["err"])
+        found, expected = json.loads(windows["out"]), json.loads(linux["out"])
+        if source in MEASURED:
+            # Measured in Windows' fonts: the same finding, its pixels its own.
+            for report in (found, expected):
+                report["findings"] = [(f["file"], f["line"], f["severity"]) for f in report["findings"]]
+        self.assertEqual(found, expected)
+
+    def same_output(self, source, arguments, linux, windows):
+        self.assertEqual((windows["code"], windows["out"], windows["err"]), (linux["code"], linux["out"], linux["err"]))
+        self.assertEqual(windows["files"], linux["files"])
+
+    def same_fixed(self, source, arguments, linux, windows):
+        self.same_output(source, arguments, linux, windows)
+        if windows["files"] != tree(os.path.join(FIXTURES, source)):
+            # What was fixed reads as on Linux, with nothing left to fix.
+            cds = [os.path.join(r["folder"], source) for r in (linux, windows)]
+            found = json.loads(self.wine("check", "--json", windows_path(cds[1])).stdout)
+            self.assertEqual(found["findings"], json.loads(linux_tool("check", "--json", cds[0]).stdout)["findings"])
+            self.assertEqual([f for f in found["findings"] if f["severity"] != "note"], [])
+
+    def same_picture(self, source, arguments, linux, windows):
+        self.same_output(source, arguments, linux, windows)
+        picture = sample_cd.read_png(os.path.join(windows["folder"], "menü.png"))
+        self.assertEqual(picture[:2], sample_cd.read_png(os.path.join(linux["folder"], "menü.png"))[:2])
+        # Drawn in Windows' fonts: the picture is the one the Windows tool draws in a plain folder.
+        plain = os.path.join(self.work, "plain-" + os.path.basename(windows["folder"]))
+        os.makedirs(plain)
+        self.addCleanup(shutil.rmtree, plain, True)
+        cd = stage(source, os.path.join(plain, "cd"))
+        reference = os.path.join(plain, "menu.png")
+        options = [a for a in arguments if isinstance(a, str) and a != "--out"]
+        result = self.wine("preview", windows_path(cd), "--out", windows_path(reference), *options)
+        self.assertEqual(result.returncode, windows["code"], result.stderr)
+        self.assertEqual(picture, sample_cd.read_png(reference))
+
+    def same_page(self, source, arguments, linux, windows):
+        self.same_output(source, arguments, linux, windows)
+        pages = []
+        for result in (linux, windows):
+            with open(os.path.join(result["folder"], "Prüfung.html"), encoding="utf-8") as f:
+                pages.append(normalised(re.sub(r'src="data:[^"]*"', 'src=""', f.read()), result["folder"]))
+        self.assertEqual(pages[1], pages[0])
+
+    def same_image(self, source, arguments, linux, windows):
+        for program in ("xorriso", "isoinfo"):
+            if not shutil.which(program):
+                self.skipTest(f"{program} is not installed (scripts/setup installs it)")
+        self.same_output(source, arguments, linux, windows)
+        self.assertIn("read back: ", windows["out"])
+        listings = [image_listing(os.path.join(r["folder"], "Προϊόν.iso"), r["folder"]) for r in (linux, windows)]
+        self.assertEqual(listings[1], listings[0])
+        modes = {name: mode for mode, _, name in listings[1][0]}
         self.assertEqual(modes["/start'"], "-r-xr-xr-x")
         self.assertEqual(modes["/autorun'"], "-r-xr-xr-x")
 
@@ -242,16 +268,44 @@ class WineConsoleTest(unittest.TestCase):
         subprocess.run([COMPILER, "-O1", "-static", "-municode", os.path.join(HERE, "console_probe.c"),
                         "-o", cls.probe], check=True, timeout=120)
         cls.cd = sample_cd.stage(os.path.join(cls.work, "Jürgen", "Produkt-CD"))
+        shutil.copy(os.path.join(os.path.dirname(CDSTART_EXE), "start.exe"), cls.cd)
 
     def test_the_console_shows_the_umlauts(self):
-        shown = os.path.join(self.work, "shown.txt")
-        result = subprocess.run([WINE_RUN, self.probe, windows_path(shown), windows_path(CDSTART_EXE), "check",
-                                 windows_path(self.cd)], env=self.env, capture_output=True, timeout=180)
-        self.assertNotEqual(result.returncode, 100, result.stderr)
-        with open(shown, encoding="utf-8") as f:
-            screen = f.read()
-        self.assertIn('sub-menu, entry 1 "Betrachter für Handbücher und Formulare installieren"', screen)
-        self.assertNotIn("Ã", screen)
+        brand = ("--version", "27.1.0.3", "--product", "Praxisverwaltung für Ärzte")
+        cases = (
+            # command, its arguments, the lines of the Linux tool's output to look for, a text of one
+            ("check", ("cd",), lambda line: line.startswith(("start.ini:", "Viewer/")),
+             'sub-menu, entry 1 "Betrachter für Handbücher und Formulare installieren"'),
+            ("settings", (("cd", "start.ini"),), lambda line: True, "HEADER/header=Beispiel-CD 2026"),
+            ("brand", ("cd", *brand), lambda line: True,
+             'start.exe: version 27.1.0.3, product "Praxisverwaltung für Ärzte"'),
+        )
+        for number, (command, arguments, wanted, example) in enumerate(cases):
+            with self.subTest(command=command):
+                screens = []
+                for system in ("linux", "windows"):
+                    # A copy of the CD of each, for the commands that write to it.
+                    cd = os.path.join(self.work, "Jürgen", f"{system}-{number}", "Produkt-CD")
+                    shutil.copytree(self.cd, cd, symlinks=True)
+                    args = [os.path.join(cd, *a[1:]) if isinstance(a, tuple) else cd if a == "cd" else a
+                            for a in arguments]
+                    if system == "linux":
+                        screens.append(linux_tool(command, *args).stdout.decode("utf-8"))
+                        continue
+                    shown = os.path.join(self.work, f"shown-{number}.txt")
+                    result = subprocess.run([WINE_RUN, self.probe, windows_path(shown), windows_path(CDSTART_EXE),
+                                             command, *[windows_path(a) if os.path.isabs(a) else a for a in args]],
+                                            env=self.env, capture_output=True, timeout=180)
+                    self.assertNotEqual(result.returncode, 100, result.stderr)
+                    with open(shown, encoding="utf-8") as f:
+                        screens.append(f.read())
+                linux, screen = screens
+                # The console's rows are 200 characters wide.
+                lines = [line for line in linux.splitlines() if wanted(line) and len(line) <= 200]
+                self.assertTrue([line for line in lines if example in line], lines)
+                for line in lines:
+                    self.assertIn(line, screen.splitlines())
+                self.assertNotIn("Ã", screen)
 
     def test_redirected_output_is_utf8(self):
         result = subprocess.run([WINE_RUN, CDSTART_EXE, "check", windows_path(self.cd)], env=self.env,
