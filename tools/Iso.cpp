@@ -372,8 +372,25 @@ std::string IsoError(const std::string& what, int code) {
   return what + ": " + iso_error_to_msg(code);
 }
 
+// Whether a file runs from the disc: Windows' programs and scripts by their extension, as
+// Windows tells them, on both systems; any other file where the folder gives it run bits, which
+// only a Linux folder has (Windows' runtime answers with the extension for every file).
+bool Runnable(IsoNode* node) {
+  std::string name = iso_node_get_name(node);
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  for (const std::string_view extension : {".exe", ".com", ".bat", ".cmd"}) {
+    if (name.size() > extension.size() && name.ends_with(extension)) return true;
+  }
+#ifdef _WIN32
+  return false;
+#else
+  return (iso_node_get_permissions(node) & 0111) != 0;
+#endif
+}
+
 // On a disc nobody writes: folders and programs readable and runnable by everyone, the other
-// files readable. A file keeps its run bits where it has any.
+// files readable.
 void DiscModes(IsoDir* dir) {
   IsoDirIter* iter = nullptr;
   if (iso_dir_get_children(dir, &iter) < 0) return;
@@ -383,7 +400,7 @@ void DiscModes(IsoDir* dir) {
       iso_node_set_permissions(node, 0555);
       DiscModes(reinterpret_cast<IsoDir*>(node));
     } else {
-      iso_node_set_permissions(node, (iso_node_get_permissions(node) & 0111) ? 0555 : 0444);
+      iso_node_set_permissions(node, Runnable(node) ? 0555 : 0444);
     }
   }
   iso_dir_iter_free(iter);

@@ -110,6 +110,9 @@ class ImageOfTheSampleCd(unittest.TestCase):
         cls.long_name = "Ausf\u00fchrliche Hinweise zur Installation der Beispiel-Software.txt"
         with open(os.path.join(cls.cd, "Handbuch", cls.long_name), "w", encoding="utf-8") as f:
             f.write("Hinweise\n")
+        # A Windows program without run bits (as a Windows folder has it) and a text with them.
+        os.chmod(os.path.join(cls.cd, "demo", "setup.exe"), 0o644)
+        os.chmod(os.path.join(cls.cd, "Handbuch", cls.long_name), 0o755)
         cls.iso = os.path.join(cls.dir, "disc.iso")
         cls.before = snapshot(cls.cd)
         cls.result = cdstart("iso", cls.cd, "--out", cls.iso)
@@ -156,7 +159,9 @@ class ImageOfTheSampleCd(unittest.TestCase):
         modes = rr_modes(self.iso)
         self.assertEqual(set(modes), set(extracted))
         for name, mode in [("start", "-r-xr-xr-x"), ("autorun", "-r-xr-xr-x"),
-                           ("autorun.inf", "-r--r--r--"), ("start.ini", "-r--r--r--")]:
+                           ("autorun.inf", "-r--r--r--"), ("start.ini", "-r--r--r--"),
+                           ("demo/setup.exe", "-r-xr-xr-x"),
+                           (f"Handbuch/{self.long_name}", "-r-xr-xr-x")]:
             self.assertEqual(modes[name], mode, name)
 
         # The Joliet tree, which Windows reads: the same names, the long one whole.
