@@ -103,15 +103,17 @@ TABLE = (
     # command, CDs, arguments, what is compared besides the exit code
     ("check", WINDOWS_FIXTURES, ("--json", ("cd", "")), "findings"),
     ("check", (SAMPLE, "utf8", "case-differs", "other-ini", "missing-ini"), (("cd", ""),), "output"),
+    ("check", ("other-ini",), ("--json", "--program", "TaxoPlan.exe", ("cd", "")), "findings"),
     ("fix", CHECK_FIXTURES, (("cd", ""),), "fixed"),
     ("settings", (SAMPLE, "utf8", "utf8-in-ansi", "long-value"), (("cd", "start.ini"),), "output"),
     ("settings", (SAMPLE,), ("--viewer", ("cd", "Viewer/viewer.ini")), "output"),
     ("preview", (SAMPLE, "missing-ini", "utf8", "xtra-cmyk"), (("cd", ""), "--out", ("out", "menü.png")),
      "picture"),
     ("preview", (SAMPLE,), (("cd", ""), "--out", ("out", "menü.png"), "--submenu"), "picture"),
+    ("preview", (SAMPLE,), (("cd", ""), "--out", ("out", "menü.png"), "--hover", "2", "--debug"), "picture"),
     ("report", (SAMPLE, "utf8", "missing-ini"), (("cd", ""), "--out", ("out", "Prüfung.html")), "page"),
-    ("init", (None,), (("cd", ""),), "output"),
-    ("iso", (SAMPLE,), (("cd", ""), "--out", ("out", "Προϊόν.iso")), "image"),
+    ("init", (None, SAMPLE), (("cd", ""),), "output"),
+    ("iso", (SAMPLE, "clean", "long-name"), (("cd", ""), "--out", ("out", "Προϊόν.iso")), "image"),
     ("brand", (SAMPLE,), (("cd", ""), "--version", "27.1.0.3", "--product", "Praxisverwaltung für Ärzte"),
      "output"),
 )
@@ -249,6 +251,8 @@ class WineFoldersTest(unittest.TestCase):
             if not shutil.which(program):
                 self.skipTest(f"{program} is not installed (scripts/setup installs it)")
         self.same_output(source, arguments, linux, windows)
+        if linux["code"] != 0:
+            return
         self.assertIn("read back: ", windows["out"])
         listings = [image_listing(os.path.join(r["folder"], "Προϊόν.iso"), r["folder"]) for r in (linux, windows)]
         self.assertEqual(listings[1], listings[0])
