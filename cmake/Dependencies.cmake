@@ -45,9 +45,10 @@ else()
   target_include_directories(cdstart_system_deps INTERFACE ${GIO_INCLUDE_DIRS})
   target_link_libraries(cdstart_system_deps INTERFACE ${CMAKE_DL_LIBS})
   find_package(X11 REQUIRED)
-  pkg_check_modules(XFT REQUIRED IMPORTED_TARGET xft fontconfig xi)
-  # Only the headers of the monitor libraries: the back-end opens them where they are installed.
-  pkg_check_modules(MONITORS REQUIRED xrandr xinerama)
+  pkg_check_modules(XFT REQUIRED IMPORTED_TARGET xft fontconfig)
+  # Only the headers of the monitor and input libraries: the back-end opens them where they are
+  # installed, when it first needs them.
+  pkg_check_modules(MONITORS REQUIRED xrandr xinerama xi)
   # Only the headers of the accessibility toolkit too: its bridge is opened where installed.
   pkg_check_modules(READERS REQUIRED atk atk-bridge-2.0)
   target_include_directories(cdstart_gui_deps INTERFACE ${MONITORS_INCLUDE_DIRS} ${READERS_INCLUDE_DIRS})

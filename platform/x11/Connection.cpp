@@ -121,8 +121,6 @@ std::shared_ptr<Connection> Connection::Get() {
     }
     XSetErrorHandler(OnXError);
     XSetIOErrorHandler(OnXIOError);
-    // A held key then repeats as presses alone, which the windows tell from new ones.
-    XkbSetDetectableAutoRepeat(dpy, True, nullptr);
     instance.reset(new Connection(dpy));
   }
   return instance;
@@ -245,7 +243,15 @@ void Connection::NextPass() {
   pointerKnown_ = pointerKnown_ && reported && !stoodStill;
 }
 
-void Connection::PassEnded() { passEnded_ = backend::Now(); }
+void Connection::PassEnded() {
+  passEnded_ = backend::Now();
+  if (!keysSet_) {
+    // A held key then repeats as presses alone, which the windows tell from new ones. Asked
+    // once the first pass has painted, as it waits for the server's answer.
+    XkbSetDetectableAutoRepeat(dpy_, True, nullptr);
+    keysSet_ = true;
+  }
+}
 
 bool Connection::TakeRawMotion(const XEvent& e) {
   if (e.type != GenericEvent || e.xcookie.extension != xiOpcode_ ||
@@ -258,36 +264,14 @@ bool Connection::TakeRawMotion(const XEvent& e) {
   return true;
 }
 
-// From version 2.1 the server sends raw motion also while another client grabs the pointer.
-bool Connection::HasRawMotion() {
-  int event = 0, error = 0;
-  if (!XQueryExtension(dpy_, "XInputExtension", &xiOpcode_, &event, &error)) return false;
-  int major = 2, minor = 1;
-  return XIQueryVersion(dpy_, &major, &minor) == Success && (major > 2 || minor >= 1);
-}
-
-void Connection::WatchRawMotion(bool on) {
-  unsigned char bits[XIMaskLen(XI_RawMotion)] = {};
-  if (on) XISetMask(bits, XI_RawMotion);
-  XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
-  XISelectEvents(dpy_, root_, &mask, 1);
-  rawMotion_ = on ? RawMotion::Watched : RawMotion::Unwatched;
-}
-
 namespace {
 
-// The monitor libraries are opened when the first window is placed, and only where they are
-// installed: a desktop has them, a bare X client system may not, and the menu then centres on
-// the whole screen.
-struct MonitorLibraries {
-  decltype(&XRRQueryExtension) rrQueryExtension = nullptr;
-  decltype(&XRRQueryVersion) rrQueryVersion = nullptr;
-  decltype(&XRRGetMonitors) rrGetMonitors = nullptr;
-  decltype(&XRRFreeMonitors) rrFreeMonitors = nullptr;
-  decltype(&XineramaQueryExtension) xineramaQueryExtension = nullptr;
-  decltype(&XineramaIsActive) xineramaIsActive = nullptr;
-  decltype(&XineramaQueryScreens) xineramaQueryScreens = nullptr;
-  bool randr = false, xinerama = false;
+// The input library is opened when the pointer is first asked for, after the first paint, and
+// only where it is installed; without it the pointer is asked for as without the extension.
+struct InputLibrary {
+  decltype(&XIQueryVersion) queryVersion = nullptr;
+  decltype(&XISelectEvents) selectEvents = nullptr;
+  bool loaded = false;
 };
 
 template <class F>
@@ -296,21 +280,77 @@ bool Bind(void* library, F& function, const char* name) {
   return function != nullptr;
 }
 
-const MonitorLibraries& Monitors() {
-  static const MonitorLibraries libraries = [] {
-    MonitorLibraries l;
-    void* randr = dlopen("libXrandr.so.2", RTLD_NOW | RTLD_LOCAL);
-    l.randr = Bind(randr, l.rrQueryExtension, "XRRQueryExtension") &&
-              Bind(randr, l.rrQueryVersion, "XRRQueryVersion") &&
-              Bind(randr, l.rrGetMonitors, "XRRGetMonitors") &&
-              Bind(randr, l.rrFreeMonitors, "XRRFreeMonitors");
-    void* xinerama = dlopen("libXinerama.so.1", RTLD_NOW | RTLD_LOCAL);
-    l.xinerama = Bind(xinerama, l.xineramaQueryExtension, "XineramaQueryExtension") &&
-                 Bind(xinerama, l.xineramaIsActive, "XineramaIsActive") &&
-                 Bind(xinerama, l.xineramaQueryScreens, "XineramaQueryScreens");
+const InputLibrary& Input() {
+  static const InputLibrary library = [] {
+    InputLibrary l;
+    void* xi = dlopen("libXi.so.6", RTLD_NOW | RTLD_LOCAL);
+    l.loaded = Bind(xi, l.queryVersion, "XIQueryVersion") && Bind(xi, l.selectEvents, "XISelectEvents");
     return l;
   }();
-  return libraries;
+  return library;
+}
+
+}  // namespace
+
+// From version 2.1 the server sends raw motion also while another client grabs the pointer.
+bool Connection::HasRawMotion() {
+  const InputLibrary& xi = Input();
+  int event = 0, error = 0;
+  if (!xi.loaded || !XQueryExtension(dpy_, "XInputExtension", &xiOpcode_, &event, &error)) return false;
+  int major = 2, minor = 1;
+  return xi.queryVersion(dpy_, &major, &minor) == Success && (major > 2 || minor >= 1);
+}
+
+void Connection::WatchRawMotion(bool on) {
+  unsigned char bits[XIMaskLen(XI_RawMotion)] = {};
+  if (on) XISetMask(bits, XI_RawMotion);
+  XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+  Input().selectEvents(dpy_, root_, &mask, 1);
+  rawMotion_ = on ? RawMotion::Watched : RawMotion::Unwatched;
+}
+
+namespace {
+
+// The monitor libraries are opened when the first window is placed, and only where they are
+// installed: a desktop has them, a bare X client system may not, and the menu then centres on
+// the whole screen. Xinerama's only where RandR cannot tell.
+struct RandRLibrary {
+  decltype(&XRRQueryExtension) queryExtension = nullptr;
+  decltype(&XRRQueryVersion) queryVersion = nullptr;
+  decltype(&XRRGetMonitors) getMonitors = nullptr;
+  decltype(&XRRFreeMonitors) freeMonitors = nullptr;
+  bool loaded = false;
+};
+
+struct XineramaLibrary {
+  decltype(&XineramaQueryExtension) queryExtension = nullptr;
+  decltype(&XineramaIsActive) isActive = nullptr;
+  decltype(&XineramaQueryScreens) queryScreens = nullptr;
+  bool loaded = false;
+};
+
+const RandRLibrary& RandR() {
+  static const RandRLibrary library = [] {
+    RandRLibrary l;
+    void* randr = dlopen("libXrandr.so.2", RTLD_NOW | RTLD_LOCAL);
+    l.loaded = Bind(randr, l.queryExtension, "XRRQueryExtension") &&
+               Bind(randr, l.queryVersion, "XRRQueryVersion") &&
+               Bind(randr, l.getMonitors, "XRRGetMonitors") && Bind(randr, l.freeMonitors, "XRRFreeMonitors");
+    return l;
+  }();
+  return library;
+}
+
+const XineramaLibrary& Xinerama() {
+  static const XineramaLibrary library = [] {
+    XineramaLibrary l;
+    void* xinerama = dlopen("libXinerama.so.1", RTLD_NOW | RTLD_LOCAL);
+    l.loaded = Bind(xinerama, l.queryExtension, "XineramaQueryExtension") &&
+               Bind(xinerama, l.isActive, "XineramaIsActive") &&
+               Bind(xinerama, l.queryScreens, "XineramaQueryScreens");
+    return l;
+  }();
+  return library;
 }
 
 }  // namespace
@@ -318,13 +358,13 @@ const MonitorLibraries& Monitors() {
 // Monitors can come and go while the program runs, so they are asked for each time; only
 // which extension answers is kept.
 std::vector<TRect> Connection::MonitorRects() {
-  const MonitorLibraries& m = Monitors();
   if (monitorSource_ == MonitorSource::Unasked) {
+    const RandRLibrary& r = RandR();
     int event = 0, error = 0, major = 0, minor = 0;
-    if (m.randr && m.rrQueryExtension(dpy_, &event, &error) &&
-        m.rrQueryVersion(dpy_, &major, &minor) && (major > 1 || (major == 1 && minor >= 5))) {
+    if (r.loaded && r.queryExtension(dpy_, &event, &error) && r.queryVersion(dpy_, &major, &minor) &&
+        (major > 1 || (major == 1 && minor >= 5))) {
       monitorSource_ = MonitorSource::RandR;
-    } else if (m.xinerama && m.xineramaQueryExtension(dpy_, &event, &error)) {
+    } else if (Xinerama().loaded && Xinerama().queryExtension(dpy_, &event, &error)) {
       monitorSource_ = MonitorSource::Xinerama;
     } else {
       monitorSource_ = MonitorSource::Screen;
@@ -333,17 +373,17 @@ std::vector<TRect> Connection::MonitorRects() {
   std::vector<TRect> found;
   if (monitorSource_ == MonitorSource::RandR) {
     int count = 0;
-    XRRMonitorInfo* monitors = m.rrGetMonitors(dpy_, root_, True, &count);
+    XRRMonitorInfo* monitors = RandR().getMonitors(dpy_, root_, True, &count);
     for (int i = 0; monitors && i < count; ++i) {
       const XRRMonitorInfo& r = monitors[i];
       found.push_back({r.x, r.y, r.x + r.width, r.y + r.height});
       // The primary one first; where none is, the first.
       if (r.primary) std::rotate(found.begin(), found.end() - 1, found.end());
     }
-    if (monitors) m.rrFreeMonitors(monitors);
-  } else if (monitorSource_ == MonitorSource::Xinerama && m.xineramaIsActive(dpy_)) {
+    if (monitors) RandR().freeMonitors(monitors);
+  } else if (monitorSource_ == MonitorSource::Xinerama && Xinerama().isActive(dpy_)) {
     int count = 0;
-    XineramaScreenInfo* screens = m.xineramaQueryScreens(dpy_, &count);
+    XineramaScreenInfo* screens = Xinerama().queryScreens(dpy_, &count);
     for (int i = 0; screens && i < count; ++i) {
       found.push_back({screens[i].x_org, screens[i].y_org, screens[i].x_org + screens[i].width,
                        screens[i].y_org + screens[i].height});

@@ -137,6 +137,7 @@ class Connection {
   std::uint64_t passEnded_ = 0;
   RawMotion rawMotion_ = RawMotion::Unasked;
   MonitorSource monitorSource_ = MonitorSource::Unasked;
+  bool keysSet_ = false;
   int xiOpcode_ = 0;  // no extension's opcode: nothing matches it before XInput is asked about
 };
 

@@ -35,8 +35,14 @@ bool ClaimInstance(const std::string& name) {
   auto x = x11::Connection::Get();
   Display* dpy = x->Dpy();
   x11::InstanceState& s = x11::State();
-  const Atom selection = XInternAtom(dpy, ("_CDSTART_MENU_" + name).c_str(), False);
-  s.request = XInternAtom(dpy, "_CDSTART_SHOW", False);
+  // Both names in one round trip.
+  std::string selectionName = "_CDSTART_MENU_" + name;
+  char requestName[] = "_CDSTART_SHOW";
+  char* names[] = {selectionName.data(), requestName};
+  Atom atoms[2] = {None, None};
+  XInternAtoms(dpy, names, 2, False, atoms);
+  const Atom selection = atoms[0];
+  s.request = atoms[1];
   // Never mapped: it only owns the selection and takes the requests, until the program ends.
   const ::Window own = XCreateSimpleWindow(dpy, x->Root(), -1, -1, 1, 1, 0, 0, 0);
   // The look and the claim at once, so that two starts at the same moment find each other.

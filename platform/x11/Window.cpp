@@ -395,8 +395,14 @@ void FormWindow::Show() {
   if (main && main != &form_ && main->Native()) {
     XSetTransientForHint(dpy, xid_, static_cast<FormWindow*>(main->Native())->Xid());
   }
-  int revert;
-  XGetInputFocus(dpy, &focusBefore_, &revert);
+  // The focus can lie on a window of ours only while one is shown; the first window shown
+  // need not wait for the server's answer.
+  focusBefore_ = None;
+  const auto shown = [](const FormWindow* w) { return w->shown_; };
+  if (std::any_of(x_->Windows().begin(), x_->Windows().end(), shown)) {
+    int revert;
+    XGetInputFocus(dpy, &focusBefore_, &revert);
+  }
   XMapRaised(dpy, xid_);
   // Some window managers place a newly mapped window themselves.
   XMoveWindow(dpy, xid_, left_, top_);
@@ -467,10 +473,10 @@ void FormWindow::MovedTo(int left, int top) {
 void FormWindow::BringToFront() {
   Display* dpy = x_->Dpy();
   XRaiseWindow(dpy, xid_);
-  XWindowAttributes attributes;
-  if (XGetWindowAttributes(dpy, xid_, &attributes) && attributes.map_state == IsViewable) {
-    XSetInputFocus(dpy, xid_, RevertToParent, CurrentTime);
-  }
+  // Asked without looking first whether the window is viewable, which would wait for the
+  // server: the server refuses the focus of a window not yet viewable, and that refusal is
+  // dropped (Connection.cpp).
+  XSetInputFocus(dpy, xid_, RevertToParent, CurrentTime);
 }
 
 void FormWindow::PaintDamage() {
