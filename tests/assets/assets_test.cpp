@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Vcl.h"
+#include "tests/support/SourcePaths.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ unsigned Le(const std::vector<unsigned char>& d, std::size_t at, int bytes) {
 // The Windows build takes assets/icon.ico as its icon resource; the X11 window gets the same
 // pixels raw.
 TEST(Icon, FileHoldsOne32By32ImageOf24BitsAndMatchesThePixels) {
-  const std::vector<unsigned char> ico = ReadFile(CDSTART_SOURCE_DIR "/assets/icon.ico");
+  const std::vector<unsigned char> ico = ReadFile(std::string(testsupport::kSourceDir) + "/assets/icon.ico");
   ASSERT_EQ(ico.size(), 6u + 16 + 40 + 32 * 32 * 3 + 32 * 4);
   EXPECT_EQ(Le(ico, 0, 2), 0u);   // reserved
   EXPECT_EQ(Le(ico, 2, 2), 1u);   // an icon, not a cursor

@@ -24,6 +24,7 @@
 #include "platform/System.h"
 #include "platform/SystemHooks.h"
 #include "platform/headless/Headless.h"
+#include "tests/support/SourcePaths.h"
 #include "tests/support/TempCd.h"
 
 namespace fs = std::filesystem;
@@ -47,7 +48,7 @@ void WriteFile(const fs::path& path, const std::string& content, fs::perms perms
 const fs::perms kRunnable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec;
 
 void InstallRecorder(const fs::path& path) {
-  WriteFile(path, ReadFile(fs::path(CDSTART_FIXTURES) / "launch" / "recorder.sh"), kRunnable);
+  WriteFile(path, ReadFile(fs::path(testsupport::kFixturesDir) / "launch" / "recorder.sh"), kRunnable);
 }
 
 class TestDesktop {

@@ -17,6 +17,7 @@
 #include "submenu/Viewer.h"
 #include "sysinfo/About.h"
 #include "tests/support/ProgramTest.h"
+#include "tests/support/SourcePaths.h"
 #include "tests/support/TempCd.h"
 #include "tools/check/IniLayout.h"
 #include "tools/Text.h"
@@ -28,7 +29,7 @@ using authoring::Severity;
 namespace {
 
 std::filesystem::path Fixture(const std::string& name) {
-  return std::filesystem::path(CDSTART_FIXTURES) / "check" / name;
+  return std::filesystem::path(testsupport::kFixturesDir) / "check" / name;
 }
 
 authoring::CheckReport Check(const std::string& name) {

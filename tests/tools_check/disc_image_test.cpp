@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/SourcePaths.h"
 #include "tools/check/CdFolder.h"
 #include "tools/Text.h"
 #include "tools/check/Checker.h"
@@ -16,7 +17,7 @@
 namespace {
 
 std::filesystem::path Fixture(const std::string& name) {
-  return std::filesystem::path(CDSTART_FIXTURES) / "check" / name;
+  return std::filesystem::path(testsupport::kFixturesDir) / "check" / name;
 }
 
 TEST(DiscLabel, FromTheTitle) {

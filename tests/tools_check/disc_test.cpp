@@ -12,6 +12,7 @@
 #include <jpeglib.h>
 
 #include "platform/Vcl.h"
+#include "tests/support/SourcePaths.h"
 #include "tools/check/Executable.h"
 #include "tools/check/Pictures.h"
 #include "tools/check/Report.h"
@@ -26,7 +27,7 @@ std::string Read(const std::filesystem::path& p) {
 }
 
 std::string Fixture(const std::string& relative) {
-  return Read(std::filesystem::path(CDSTART_FIXTURES) / "check" / relative);
+  return Read(std::filesystem::path(testsupport::kFixturesDir) / "check" / relative);
 }
 
 // An "MZ" header whose pointer leads to a "PE" header with the given optional-header magic.

@@ -10,6 +10,7 @@
 #include "mainmenu/MainForm.h"
 #include "tests/support/Links.h"
 #include "tests/support/ProgramTest.h"
+#include "tests/support/SourcePaths.h"
 #include "tests/support/TempCd.h"
 #include "tools/check/Checker.h"
 #include "tools/check/IniRewrite.h"
@@ -62,7 +63,7 @@ class Fix : public testsupport::ProgramTest {
   // The fixture's files copied onto the temporary CD, by path below it.
   std::map<std::string, std::string> CopyFixture(const std::string& name) {
     std::map<std::string, std::string> files;
-    const fs::path from = fs::path(CDSTART_FIXTURES) / "check" / name;
+    const fs::path from = fs::path(testsupport::kFixturesDir) / "check" / name;
     for (const auto& e : fs::recursive_directory_iterator(from)) {
       if (!e.is_regular_file()) continue;
       const std::string relative = e.path().lexically_relative(from).generic_string();

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 
+#include "tests/support/SourcePaths.h"
 #include "tools/check/Checker.h"
 
 namespace fs = std::filesystem;
@@ -97,7 +98,7 @@ TEST_F(NewCd, FindsTheReleaseProgramsOfTheBuildsThe32BitOneFirst) {
 TEST_F(NewCd, IsACdWithoutFindingsWithTheProgramsCopied) {
   Touch(base / "bin" / "start", "#!/bin/sh\n");
   // A whole Windows program: the check reads its headers as Windows' loader does.
-  std::ifstream program(fs::path(CDSTART_FIXTURES) / "check" / "clean" / "start.exe", std::ios::binary);
+  std::ifstream program(fs::path(testsupport::kFixturesDir) / "check" / "clean" / "start.exe", std::ios::binary);
   Touch(base / "bin" / "start.exe", std::string((std::istreambuf_iterator<char>(program)),
                                                 std::istreambuf_iterator<char>()));
   const authoring::NewCd cd =
