@@ -145,6 +145,7 @@ class FormWindow : public vcl::NativeWindow {
   DWORD exStyle_ = 0;
   UniqueIcon icon_;
   AccessibleLink accessible_;
+  bool trackingLeave_ = false;
   UniqueWindow hwnd_;
 };
 
@@ -298,8 +299,25 @@ LRESULT FormWindow::OnMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
       return 1;  // the paint covers every pixel
     case WM_MOUSEMOVE:
+      // The system reports a move over the window only; its leaving, however fast the pointer
+      // goes onto another window, it reports once asked to, one leave per request.
+      if (!trackingLeave_) {
+        TRACKMOUSEEVENT track{};
+        track.cbSize = sizeof track;
+        track.dwFlags = TME_LEAVE;
+        track.hwndTrack = hwnd;
+        trackingLeave_ = ::TrackMouseEvent(&track) != FALSE;
+      }
       form_.DispatchMouseMove(x, y);
       return 0;
+    case WM_MOUSELEAVE: {
+      trackingLeave_ = false;
+      POINT p{};
+      if (::GetCursorPos(&p) && ::ScreenToClient(hwnd, &p)) {
+        form_.DispatchMouseMove(scale_.ToLogical(static_cast<int>(p.x)), scale_.ToLogical(static_cast<int>(p.y)));
+      }
+      return 0;
+    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       form_.DispatchMouseDown(x, y, msg == WM_LBUTTONDBLCLK);

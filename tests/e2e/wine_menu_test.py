@@ -216,6 +216,11 @@ class WineMenuBase(WineFixture):
         # Entry 1 raises its frame; a click starts the recorder in the entry's folder, with the
         # parameters split as the program's own command line.
         self.hover_until_raised(main, (150, 110), (26, 90, 245, 45), "entry 1's frame")
+        # Out of the window in one move, onto the desktop: the frame goes down, and is raised
+        # again when the pointer comes back.
+        self.x.move(main[0] - 40, main[1] + 110)
+        harness.wait_for(lambda: not self.raised(main, 26, 90, 245, 45), timeout=20, what="entry 1's frame to go down")
+        self.hover_until_raised(main, (150, 110), (26, 90, 245, 45), "entry 1's frame again")
         self.click(main, (150, 110))
         launches = harness.wait_for(lambda: self.launches(cd), timeout=20, what="the recorder to run")
         self.assertEqual(launches, [windows_path(os.path.join(cd, "Tools")) + "|eins|zwei drei"])

@@ -5,6 +5,7 @@
 #ifdef _WIN32
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -163,6 +164,47 @@ TEST_F(Win32Backend, PressesReachTheWindowProcedureAndCloseAsksTheForm) {
   ASSERT_TRUE(PumpUntil([&] { return !f.Visible(); }));
   EXPECT_FALSE(::IsWindowVisible(w));
   EXPECT_TRUE(::IsWindow(w));
+}
+
+// The pointer leaving a window, onto another window or the desktop, is reported to it as a
+// move where the pointer now is, although no move over it says so: a form without a timer
+// of its own learns it at once. The pointer moves as the mouse moves it, by input.
+TEST_F(Win32Backend, LeavingTheWindowIsReportedAsAMoveWhereThePointerWent) {
+  const auto moveTo = [](int x, int y) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = ::MulDiv(x, 65536, ::GetSystemMetrics(SM_CXSCREEN)) + 1;
+    in.mi.dy = ::MulDiv(y, 65536, ::GetSystemMetrics(SM_CYSCREEN)) + 1;
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(1, &in, sizeof in);
+  };
+  struct Case {
+    const char* where;
+    POINT to;
+    bool windowBeside;
+  };
+  const Case cases[] = {{"onto the window beside", {950, 700}, true},
+                        {"onto the desktop", {760, 560}, false}};
+  for (const Case& c : cases) {
+    Recorder f("leave");
+    f.SetLeft(700);
+    f.SetTop(660);
+    Recorder other("beside");
+    other.SetLeft(900);
+    other.SetTop(660);
+    f.Show();
+    if (c.windowBeside) other.Show();
+    ASSERT_NE(WindowOf(f), nullptr);
+    const auto movedTo = [&f](int x, int y) {
+      return std::any_of(f.messages.begin(), f.messages.end(), [x, y](const TMessage& m) {
+        return m.Msg == MsgMouseMove && m.X == x && m.Y == y;
+      });
+    };
+    moveTo(750, 690);
+    ASSERT_TRUE(PumpUntil([&] { return movedTo(50, 30); })) << c.where;
+    moveTo(c.to.x, c.to.y);
+    EXPECT_TRUE(PumpUntil([&] { return movedTo(c.to.x - 700, c.to.y - 660); })) << c.where;
+  }
 }
 
 // A modal showing disables the other windows and, when it ends, gives the activation back to
