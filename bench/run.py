@@ -6,6 +6,9 @@ Needs the Linux build in build/linux (./test or scripts/build linux makes it, th
 programs included) and, for the Windows figures, build/win32 and build/win64. Prints a table
 and writes it to build/bench/results.md; the exit code is 1 when a budget is missed.
 
+start.exe is measured under Wine against bench_reference_win.exe of build/win32 (the same
+window, picture and line through GDI) under the same Wine, its hover as start's.
+
 Start-up and memory are measured again at 200 % (Xft.dpi 192 on a second, larger Xvfb), the
 reference program at the same scale. Everything runs on a private Xvfb without a window manager, through the helpers of the
 end-to-end tests (tests/e2e/harness.py). Timings that need a millisecond's resolution come from
@@ -38,10 +41,13 @@ INFO_BUTTON = (568, 444)
 HIGHLIGHT = (255, 255, 255)
 
 BUDGET_STARTUP_RATIO = 1.15
+# The least a Win32 program shows of the menu's first screen (bench/reference_win.cpp).
+WINDOWS_REFERENCE = "reference for Windows (Wine; limit of `start.exe`)"
 # A frame follows the pointer within one frame of a 60 Hz display, two at the worst.
 BUDGET_HOVER_MEDIAN_MS = 16
 BUDGET_HOVER_MAX_MS = 33
 BUDGET_IDLE_PERCENT = 0.1
+TIMER_MS = 100  # the menu windows' timers
 BUDGET_RSS_MB = 16
 BUDGET_EXE_BYTES = 600 * 1024
 BUDGET_READ_RATIO = 3.0
@@ -120,8 +126,13 @@ class Bench:
         if os.path.exists(exe):
             self.exe = os.path.join(self.cd, "start.exe")
             shutil.copy(exe, self.exe)
+        reference = os.path.join(self.root, "build", "win32", "bench", "bench_reference_win.exe")
+        self.reference_exe = reference if os.path.exists(reference) else None
 
     # --- start-up -------------------------------------------------------------------------
+    def picture(self):
+        return os.path.join(self.root, "assets", "quarel.jpg")
+
     def xtime(self, program, golden, calibrate, env=None, timeout=60):
         args = [self.tool("bench_xtime"), "startup", "--size",
                 f"{self.at(WIDTH)}x{self.at(HEIGHT)}", "--golden", golden, "--timeout", str(timeout)]
@@ -161,8 +172,7 @@ class Bench:
 
     def startup(self):
         programs = {
-            "reference": ([self.tool("bench_reference"),
-                           os.path.join(self.root, "assets", "quarel.jpg"), str(self.scale)], None),
+            "reference": ([self.tool("bench_reference"), self.picture(), str(self.scale)], None),
             "start": ([os.path.join(self.cd, "start")], None),
         }
         wine = None
@@ -172,6 +182,13 @@ class Bench:
         elif self.exe:
             try:
                 wine = self.wine_env()
+                # start.exe is measured against the least a Win32 program shows under the same
+                # Wine, not against the native reference: Wine's own start dwarfs the difference.
+                if self.reference_exe:
+                    programs[WINDOWS_REFERENCE] = (["wine", self.reference_exe, self.picture()], wine)
+                else:
+                    self.notes.append("The Windows reference is missing (build/win32/bench/"
+                                      "bench_reference_win.exe): start.exe compared with nothing.")
                 programs["start.exe (Wine)"] = (["wine", self.exe], wine)
             except (subprocess.SubprocessError, OSError) as e:
                 self.notes.append(f"start.exe under Wine not measured: no Wine prefix ({e}).")
@@ -181,7 +198,7 @@ class Bench:
         times = {name: [] for name in programs}
         goldens = {}
         for name, (program, env) in list(programs.items()):
-            golden = os.path.join(self.out, f"{name.split()[0]}-{self.scale}x.golden")
+            golden = os.path.join(self.out, f"{''.join(c for c in name if c.isalnum())}-{self.scale}x.golden")
             try:
                 # Twice: the first run warms the page cache, the second is the picture kept.
                 self.xtime(program, golden, True, env)
@@ -208,17 +225,19 @@ class Bench:
             raise SystemExit("bench: the reference program could not be measured")
         ref_spread = Spread(ref)
         self.row(self.label("Start-up, reference (limit)"), ref_spread.text())
-        for name in ("start", "start.exe (Wine)"):
-            if not times.get(name):
-                continue
-            s = Spread(times[name])
+        if times.get("start"):
+            s = Spread(times["start"])
             ratio = s.median / ref_spread.median
-            if name == "start":
-                self.row(self.label(f"Start-up, `{name}`"), f"{s.text()}; {ratio:.2f} x reference",
-                         f"<= {BUDGET_STARTUP_RATIO} x reference",
-                         self.judge(self.label("start-up"), ratio <= BUDGET_STARTUP_RATIO))
-            else:
-                self.row(f"Start-up, `{name}`", f"{s.text()}; {ratio:.2f} x reference")
+            self.row(self.label("Start-up, `start`"), f"{s.text()}; {ratio:.2f} x reference",
+                     f"<= {BUDGET_STARTUP_RATIO} x reference",
+                     self.judge(self.label("start-up"), ratio <= BUDGET_STARTUP_RATIO))
+        if times.get(WINDOWS_REFERENCE):
+            windows_ref = Spread(times[WINDOWS_REFERENCE])
+            self.row(f"Start-up, {WINDOWS_REFERENCE}", windows_ref.text())
+            if times.get("start.exe (Wine)"):
+                s = Spread(times["start.exe (Wine)"])
+                self.row("Start-up, `start.exe` (Wine)",
+                         f"{s.text()}; {s.median / windows_ref.median:.2f} x the Windows reference")
 
     # --- the running program ----------------------------------------------------------------
     def launch(self, *args):
@@ -243,39 +262,53 @@ class Bench:
             ns = int(f.read().split()[0])
         return int(fields[11]) + int(fields[12]), ns
 
-    def idle_percent(self, pid):
+    def idle_percent(self, pid, floor_pid):
+        """(utime+stime %, schedstat %) of the program, and the schedstat % of the floor, a
+        program that only wakes as often as the menu's timers, over the same seconds."""
         time.sleep(2)
         ticks0, ns0 = self.cpu(pid)
+        floor0 = self.cpu(floor_pid)[1]
         t0 = time.monotonic()
         time.sleep(self.args.idle)
         ticks1, ns1 = self.cpu(pid)
+        floor1 = self.cpu(floor_pid)[1]
         seconds = time.monotonic() - t0
         hz = os.sysconf("SC_CLK_TCK")
-        return (100.0 * (ticks1 - ticks0) / hz / seconds, 100.0 * (ns1 - ns0) / 1e9 / seconds)
+        return (100.0 * (ticks1 - ticks0) / hz / seconds, 100.0 * (ns1 - ns0) / 1e9 / seconds,
+                100.0 * (floor1 - floor0) / 1e9 / seconds)
 
     def idle(self):
         prog, win = self.launch()
+        # Each wake-up of an idle program costs more on a loaded machine (its code and data
+        # come back from memory, the scheduler's work grows), whatever the program does: the
+        # floor, a program that wakes as often and does nothing, is measured over the same
+        # seconds, so that a figure can be told apart from the load it was taken under.
+        floor = subprocess.Popen([self.tool("bench_xtime"), "wake", "--interval", str(TIMER_MS)])
         try:
             places = [("the pointer resting on the window", win.to_screen(420, 40)),
                       ("the pointer resting beside the window", (8, 8))]
             results = {}
             for label, place in places:
                 self.x.move(*place)
-                results[("main", label)] = self.idle_percent(prog.pid)
+                results[("main", label)] = self.idle_percent(prog.pid, floor.pid)
                 log(f"idle, main window, {label}: {results[('main', label)]}")
             sub = self.open_submenu(win)
             for label, place in places:
                 self.x.move(*(sub.to_screen(260, 30) if "on the" in label else place))
-                results[("sub", label)] = self.idle_percent(prog.pid)
+                results[("sub", label)] = self.idle_percent(prog.pid, floor.pid)
                 log(f"idle, sub-menu, {label}: {results[('sub', label)]}")
         finally:
+            floor.kill()
+            floor.wait()
             prog.stop()
         # utime and stime count whole clock ticks (10 ms, so 0.033 % steps over 30 s) charged to
-        # whoever runs at the tick; schedstat is the exact run time, and the budget is judged on it.
-        for (where, label), (stat, precise) in results.items():
+        # whoever runs at the tick; schedstat is the exact run time, and the budget is judged on
+        # it, the program's own, with nothing taken off for the load.
+        for (where, label), (stat, precise, floor_percent) in results.items():
             window = "main window" if where == "main" else "sub-menu open"
             self.row(f"Idle CPU, {window}, {label}",
-                     f"{precise:.3f} % (schedstat; /proc stat utime+stime: {stat:.3f} %), "
+                     f"{precise:.3f} % (schedstat; /proc stat utime+stime: {stat:.3f} %; "
+                     f"a program that only wakes every {TIMER_MS} ms: {floor_percent:.3f} %), "
                      f"over {self.args.idle} s",
                      f"<= {BUDGET_IDLE_PERCENT} % of one core",
                      self.judge(f"idle CPU, {window}, {label}", precise <= BUDGET_IDLE_PERCENT))
@@ -308,23 +341,54 @@ class Bench:
             return
         self.row(measure, f"{mb:.1f} MB", f"<= {BUDGET_RSS_MB} MB", self.judge("peak RSS", mb <= BUDGET_RSS_MB))
 
+    def hover_moves(self, win):
+        """The milliseconds of each move from the title into entry 1 until its frame shows."""
+        result = subprocess.run(
+            [self.tool("bench_xtime"), "hover", "--window", str(win.id),
+             "--in", f"{ENTRY1[0]},{ENTRY1[1]}", "--out", f"{TITLE[0]},{TITLE[1]}",
+             "--moves", str(self.args.moves)],
+            env=self.x.env, capture_output=True, text=True, timeout=600)
+        if result.returncode != 0:
+            raise RuntimeError(result.stderr.strip() or f"bench_xtime ended with {result.returncode}")
+        return Spread([float(v) for v in result.stdout.split()])
+
+    def hover_row(self, measure, verdict_name, s):
+        self.row(measure, f"median {s.median:.1f} ms, max {s.max:.1f} ms (n={len(s.values)})",
+                 f"median <= {BUDGET_HOVER_MEDIAN_MS} ms, max <= {BUDGET_HOVER_MAX_MS} ms",
+                 self.judge(verdict_name, s.median <= BUDGET_HOVER_MEDIAN_MS and s.max <= BUDGET_HOVER_MAX_MS))
+
     def hover(self):
         prog, win = self.launch()
         try:
-            result = subprocess.run(
-                [self.tool("bench_xtime"), "hover", "--window", str(win.id),
-                 "--in", f"{ENTRY1[0]},{ENTRY1[1]}", "--out", f"{TITLE[0]},{TITLE[1]}",
-                 "--moves", str(self.args.moves)],
-                env=self.x.env, capture_output=True, text=True, timeout=600)
+            s = self.hover_moves(win)
+        except (RuntimeError, subprocess.SubprocessError) as e:
+            raise SystemExit(f"bench: hover measurement failed: {e}")
         finally:
             prog.stop()
-        if result.returncode != 0:
-            raise SystemExit(f"bench: hover measurement failed: {result.stderr.strip()}")
-        s = Spread([float(v) for v in result.stdout.split()])
-        self.row("Hover reaction, title to entry 1 (a mouse's move until the frame shows)",
-                 f"median {s.median:.1f} ms, max {s.max:.1f} ms (n={len(s.values)})",
-                 f"median <= {BUDGET_HOVER_MEDIAN_MS} ms, max <= {BUDGET_HOVER_MAX_MS} ms",
-                 self.judge("hover", s.median <= BUDGET_HOVER_MEDIAN_MS and s.max <= BUDGET_HOVER_MAX_MS))
+        self.hover_row("Hover reaction, title to entry 1 (a mouse's move until the frame shows)", "hover", s)
+
+    def wine_hover(self):
+        """The same moves over start.exe under Wine, whose windows are X windows of their own
+        here (the bench's prefix has no virtual desktop)."""
+        measure = "Hover reaction, `start.exe` (Wine), title to entry 1"
+        if not self.exe:
+            self.notes.append("start.exe's hover under Wine not measured: build/win32/bin/start.exe is missing.")
+            return
+        env = self.wine_env()
+        prog = self.h.Program(["wine", self.exe], self.x, cwd=self.cd, env=env)
+        try:
+            win = self.x.window("^start$", timeout=60)
+            self.h.wait_for(lambda: win.mapped() and win.geometry()[2] == WIDTH, timeout=60,
+                            what="start.exe's main window")
+            s = self.hover_moves(win)
+        except (RuntimeError, subprocess.SubprocessError, self.h.WaitTimeout) as e:
+            self.row(measure, f"not measured: {e}")
+            self.missed.append("hover under Wine: not measured")
+            return
+        finally:
+            prog.stop()
+            self.end_wine(env)
+        self.hover_row(measure, "hover under Wine", s)
 
     # --- sizes ------------------------------------------------------------------------------
     def sizes(self):
@@ -440,6 +504,8 @@ class Bench:
             self.startup()
             log("hover")
             self.hover()
+            log("hover under Wine")
+            self.wine_hover()
             log("idle")
             self.idle()
             log("memory")

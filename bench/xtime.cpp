@@ -21,6 +21,11 @@
 //     are all there. The pointer moves as a mouse moves it (XTest's motion, which the server
 //     reports to the windows it passes), not by a warp.
 //
+//   bench_xtime wake --interval MS
+//     Wakes every MS milliseconds and does nothing else, until it is ended: the floor of the
+//     idle measure, what a program that wakes as often as the menu's timers costs on this
+//     machine and its load, measured beside the menu.
+//
 // Exit code 0 on success, 1 on a failure (with a line on stderr), 2 on bad usage.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -72,7 +77,8 @@ void SleepMs(double ms) {
 [[noreturn]] void Usage() {
   std::fputs("usage: bench_xtime startup --size WxH --region X,Y,W,H... --golden FILE"
              " [--calibrate] [--timeout S] -- PROGRAM ARGS...\n"
-             "       bench_xtime hover --window ID --in X,Y --out X,Y [--moves N] [--seed S]\n",
+             "       bench_xtime hover --window ID --in X,Y --out X,Y [--moves N] [--seed S]\n"
+             "       bench_xtime wake --interval MS\n",
              stderr);
   std::exit(2);
 }
@@ -493,6 +499,15 @@ int Hover(int argc, char** argv) {
   return 0;
 }
 
+// --- wake -----------------------------------------------------------------------------------
+
+int Wake(int argc, char** argv) {
+  if (argc != 4 || std::string(argv[2]) != "--interval") Usage();
+  const int interval = Numbers(argv[3], ',', 1)[0];
+  if (interval <= 0) Usage();
+  for (;;) poll(nullptr, 0, interval);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -500,5 +515,6 @@ int main(int argc, char** argv) {
   const std::string command = argv[1];
   if (command == "startup") return Startup(argc, argv);
   if (command == "hover") return Hover(argc, argv);
+  if (command == "wake") return Wake(argc, argv);
   Usage();
 }
