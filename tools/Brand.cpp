@@ -370,7 +370,7 @@ int RunBrand(int argc, char** argv) {
   std::vector<Target> targets;
   targets.push_back({exe.onDisc, exe.native, true, {}, {}, {}});
   const fs::path linuxStart = folder / "start";
-  if (fs::exists(fs::symlink_status(linuxStart, ec))) targets.push_back({"start", linuxStart, false, {}, {}, {}});
+  if (authoring::Exists(linuxStart)) targets.push_back({"start", linuxStart, false, {}, {}, {}});
 
   for (Target& t : targets) {
     if (std::string e = authoring::WhyNotRewritable(t.path, t.shown); !e.empty()) return Fail(e);

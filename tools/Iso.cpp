@@ -716,10 +716,9 @@ int RunIso(int argc, char** argv) {
     }
     labels.iso = authoring::LabelFromTitle(authoring::Cp1252FromUtf8(labels.joliet));
   }
-  const fs::path root = fs::canonical(authoring::PathOf(o.root), ec);
-  if (ec) return Fail("cannot read the folder " + o.root + ": " + ec.message());
+  const fs::path root = authoring::Canonical(authoring::PathOf(o.root));
   fs::path out = fs::absolute(authoring::PathOf(o.out), ec);
-  out = fs::weakly_canonical(out.parent_path(), ec) / out.filename();
+  out = authoring::Canonical(out.parent_path()) / out.filename();
   if (authoring::IsWithin(out, root)) {
     return Fail("the image cannot be written into the CD folder it is made of");
   }

@@ -10,6 +10,7 @@
 #endif
 
 #include "config/StartupPaths.h"
+#include "platform/Links.h"
 
 namespace authoring {
 namespace fs = std::filesystem;
@@ -28,7 +29,6 @@ std::FILE* OpenFile(const fs::path& path, const char* mode) {
   return _wfopen(path.c_str(), wideMode.c_str());
 }
 
-int OpenForReading(const fs::path& path) { return _wopen(path.c_str(), _O_RDONLY | _O_BINARY); }
 
 namespace {
 void Stamp(const struct _stat64& st, FileStamp& stamp) {
@@ -44,10 +44,10 @@ bool StampOf(int fd, FileStamp& stamp) {
   return true;
 }
 
-// Windows folders on a CD author's disc hold no links the tool would not follow.
+// The system's stat follows a link: a link is no file to say anything of.
 bool StampOf(const fs::path& path, FileStamp& stamp) {
   struct _stat64 st {};
-  if (_wstat64(path.c_str(), &st) != 0) return false;
+  if (platform::EntryAt(path) == platform::EntryKind::Link || _wstat64(path.c_str(), &st) != 0) return false;
   Stamp(st, stamp);
   return true;
 }
@@ -60,7 +60,6 @@ std::string TextOf(const fs::path& path) { return path.string(); }
 
 std::FILE* OpenFile(const fs::path& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 
-int OpenForReading(const fs::path& path) { return open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC); }
 
 namespace {
 void Stamp(const struct stat& st, FileStamp& stamp) {
@@ -84,6 +83,8 @@ bool StampOf(const fs::path& path, FileStamp& stamp) {
 }
 
 #endif
+
+int OpenForReading(const fs::path& path) { return platform::OpenForReadingNoLink(path); }
 
 std::string MenuPath(const fs::path& path) { return TextOf(path); }
 

@@ -33,7 +33,7 @@ platform::ReadStatus ReadFileInPieces(const std::filesystem::path& path,
                                       const std::function<bool(std::string_view)>& take);
 // fopen's modes ("rb", "wb"); nullptr and errno set when the file cannot be opened.
 std::FILE* OpenFile(const std::filesystem::path& path, const char* mode);
-// A descriptor to read the file from (never through a link on Linux); -1 and errno set.
+// A descriptor to read the file from, never through a link; -1 and errno set.
 int OpenForReading(const std::filesystem::path& path);
 // The path as libisofs takes it: its bytes on Linux; for its Windows build
 // (scripts/build-isofs-win), which reaches the file in UTF-16, "/" and the path in UTF-8 with

@@ -3,11 +3,16 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <cwctype>
 #include <deque>
 #include <random>
 #include <system_error>
+
+#include "platform/Links.h"
+#include "tools/Paths.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -53,19 +58,6 @@ void CloseQuietly(int fd) {
 #endif
 }
 
-// The folder's own entry made durable too, so that the rename survives a power cut.
-void SyncFolder(const fs::path& folder) {
-#ifndef _WIN32
-  const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    fsync(fd);
-    close(fd);
-  }
-#else
-  (void)folder;
-#endif
-}
-
 }  // namespace
 
 std::optional<TempFile> TempFile::Create(const fs::path& target, std::string& error, unsigned mode) {
@@ -82,11 +74,11 @@ std::optional<TempFile> TempFile::Create(const fs::path& target, std::string& er
     const int fd = OpenExclusive(temp, mode);
     if (fd >= 0) return TempFile(target, temp, fd);
     if (errno != EEXIST) {
-      error = "cannot write " + temp.string() + ": " + Why(errno);
+      error = "cannot write " + TextOf(temp) + ": " + Why(errno);
       return std::nullopt;
     }
   }
-  error = "cannot find a free temporary name beside " + target.string();
+  error = "cannot find a free temporary name beside " + TextOf(target);
   return std::nullopt;
 }
 
@@ -114,7 +106,7 @@ bool TempFile::Write(std::string_view bytes, std::string& error) {
 #endif
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      error = "cannot write " + temp_.string() + ": " + Why(n < 0 ? errno : ENOSPC);
+      error = "cannot write " + TextOf(temp_) + ": " + Why(n < 0 ? errno : ENOSPC);
       return false;
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -127,7 +119,7 @@ bool TempFile::Sync(std::string& error) {
   const int fd = fd_;
   fd_ = -1;
   if (!SyncAndClose(fd)) {
-    error = "cannot write " + temp_.string() + ": " + Why(errno);
+    error = "cannot write " + TextOf(temp_) + ": " + Why(errno);
     return false;
   }
   return true;
@@ -136,31 +128,45 @@ bool TempFile::Sync(std::string& error) {
 bool TempFile::Commit(std::string& error) {
   if (!Sync(error)) return false;
   std::error_code ec;
-  fs::rename(temp_, target_, ec);
-  if (ec) {
-    error = "cannot name " + target_.string() + ": " + ec.message();
+  if (!platform::RenameOver(temp_, target_, ec)) {
+    error = "cannot name " + TextOf(target_) + ": " + ec.message();
     return false;
   }
   done_ = true;
-  SyncFolder(target_.parent_path());
   return true;
 }
 
-bool Exists(const fs::path& path) {
+bool Exists(const fs::path& path) { return platform::EntryAt(path) != platform::EntryKind::Missing; }
+
+bool IsLink(const fs::path& path) { return platform::EntryAt(path) == platform::EntryKind::Link; }
+
+fs::path Canonical(const fs::path& path) {
   std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
+  fs::path final = platform::FinalPath(path, ec);
+  if (ec) final = fs::absolute(path, ec).lexically_normal();
+  return final;
 }
 
-bool IsLink(const fs::path& path) {
-  std::error_code ec;
-  return fs::is_symlink(fs::symlink_status(path, ec));
+namespace {
+// Windows takes a name in any letter case.
+bool SameName(const fs::path& a, const fs::path& b) {
+#ifdef _WIN32
+  const std::wstring& x = a.native();
+  const std::wstring& y = b.native();
+  return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](wchar_t c, wchar_t d) {
+           return std::towupper(static_cast<std::wint_t>(c)) == std::towupper(static_cast<std::wint_t>(d));
+         });
+#else
+  return a == b;
+#endif
 }
+}  // namespace
 
 bool IsWithin(const fs::path& path, const fs::path& folder) {
   auto p = path.begin();
   for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
     if (f->empty()) continue;  // a trailing separator
-    if (p == path.end() || *p != *f) return false;
+    if (p == path.end() || !SameName(*p, *f)) return false;
   }
   return true;
 }
@@ -185,16 +191,19 @@ Resolved ResolveInside(const fs::path& root, const fs::path& path) {
       continue;
     }
     const fs::path next = at / part;
-    std::error_code ec;
-    const fs::file_status st = fs::symlink_status(next, ec);
-    if (ec || !fs::exists(st)) return {Resolved::Way::Nowhere, whole(next)};
-    if (!fs::is_symlink(st)) {
+    const platform::EntryKind kind = platform::EntryAt(next);
+    if (kind == platform::EntryKind::Missing) return {Resolved::Way::Nowhere, whole(next)};
+    if (kind != platform::EntryKind::Link) {
       at = next;
       continue;
     }
     if (++links > kMostLinks) return {Resolved::Way::Loop, next};
-    const fs::path target = fs::read_symlink(next, ec);
-    if (ec) return {Resolved::Way::Nowhere, next};
+    fs::path target;
+    if (!platform::LinkTarget(next, target)) return {Resolved::Way::Nowhere, next};
+    // "\Daten" on Windows: from the root of the link's own drive.
+    if (!target.is_absolute() && (target.has_root_name() || target.has_root_directory())) {
+      target = at / target;
+    }
     std::deque<fs::path> way;
     if (target.is_absolute()) {
       const fs::path normal = target.lexically_normal();

@@ -1,6 +1,6 @@
 // How the author's tool touches the file system where it matters: a file it writes appears
 // whole under its name or not at all, and a path inside the CD folder is followed link by link
-// without ever leaving the folder. Everything system-specific of that lives here.
+// without ever leaving the folder. What a link is on each system platform/Links.h says.
 #pragma once
 
 #include <filesystem>
@@ -58,7 +58,12 @@ struct Resolved {
 };
 Resolved ResolveInside(const std::filesystem::path& root, const std::filesystem::path& path);
 
-// Whether `path` lies in `folder` or is it (both canonical).
+// `path` with every link on the way followed, as the system reaches it (the CD folder as the
+// walk starts from it); where it leads nowhere, the path made absolute as it stands.
+std::filesystem::path Canonical(const std::filesystem::path& path);
+
+// Whether `path` lies in `folder` or is it (both canonical), the names compared as the system
+// compares them.
 bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& folder);
 
 }  // namespace authoring

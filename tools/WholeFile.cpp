@@ -33,8 +33,8 @@ std::optional<TempFile> WrittenBeside(const fs::path& target, std::string_view b
 std::string WhyNotRewritable(const fs::path& file, const std::string& shown) {
   std::error_code ec;
   const fs::file_status link = fs::symlink_status(file, ec);
-  if (ec || !fs::exists(link)) return shown + " is not on the CD";
-  if (fs::is_symlink(link)) {
+  if (ec || !Exists(file)) return shown + " is not on the CD";
+  if (IsLink(file)) {
     return shown + " is a link; what it leads to is no file of the CD to rewrite: copy the program "
            "onto the CD in its place";
   }

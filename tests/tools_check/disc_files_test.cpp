@@ -23,12 +23,15 @@ class Folder : public ::testing::Test {
     base_ = fs::temp_directory_path() /
             ("cdstart-disc-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(base_);
+    testsupport::RemoveAll(base_);
     fs::create_directories(base_ / "cd");
-    root_ = fs::canonical(base_ / "cd");
+    root_ = authoring::Canonical(base_ / "cd");
   }
-  void TearDown() override { fs::remove_all(base_); }
+  void TearDown() override { testsupport::RemoveAll(base_); }
 
+  static void Link(const fs::path& target, const fs::path& link, bool folder = false) {
+    ASSERT_TRUE(testsupport::MakeLink(target, link, folder)) << link;
+  }
   void File(const std::string& relative, const std::string& text = "x") {
     fs::create_directories((root_ / relative).parent_path());
     std::ofstream(root_ / relative, std::ios::binary) << text;
@@ -50,15 +53,12 @@ TEST_F(Folder, LinksAreFollowedInsideAndStopAtTheEdge) {
   if (!testsupport::LinksCanBeMade(root_)) GTEST_SKIP() << "this system makes no symbolic links";
   File("lizenz/lizenz.txt");
   std::ofstream(base_ / "geheim.txt") << "privat";
-  fs::create_directory_symlink("lizenz", root_ / "Lizenz2");
-  fs::create_symlink("../lizenz/lizenz.txt", root_ / "lizenz" / "selbst.txt");
-  fs::create_symlink((root_ / "lizenz/lizenz.txt").string(), root_ / "absolut.txt");
-  fs::create_symlink("../geheim.txt", root_ / "raus.txt");
-  fs::create_symlink((base_ / "geheim.txt").string(), root_ / "raus2.txt");
-  fs::create_symlink("Lizenz2/../../geheim.txt", root_ / "umweg.txt");
-  fs::create_symlink("nirgends.txt", root_ / "leer.txt");
-  fs::create_symlink("schleife2", root_ / "schleife1");
-  fs::create_symlink("schleife1", root_ / "schleife2");
+  Link("lizenz", root_ / "Lizenz2", true);
+  Link("../lizenz/lizenz.txt", root_ / "lizenz" / "selbst.txt");
+  Link(root_ / "lizenz/lizenz.txt", root_ / "absolut.txt");
+  Link("../geheim.txt", root_ / "raus.txt");
+  Link(base_ / "geheim.txt", root_ / "raus2.txt");
+  Link("Lizenz2/../../geheim.txt", root_ / "umweg.txt");
   const struct {
     const char* path;
     Resolved::Way way;
@@ -71,22 +71,17 @@ TEST_F(Folder, LinksAreFollowedInsideAndStopAtTheEdge) {
       {"raus.txt", Resolved::Way::Outside, base_ / "geheim.txt"},
       {"raus2.txt", Resolved::Way::Outside, base_ / "geheim.txt"},
       // "Lizenz2/.." is the root: the folder the link leads to, not the link's own.
-      {"umweg.txt", Resolved::Way::Outside, fs::canonical(base_) / "geheim.txt"},
-      {"leer.txt", Resolved::Way::Nowhere, root_ / "nirgends.txt"},
-      {"schleife1", Resolved::Way::Loop, {}},
+      {"umweg.txt", Resolved::Way::Outside, authoring::Canonical(base_) / "geheim.txt"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     const Resolved r = authoring::ResolveInside(root_, root_ / c.path);
     EXPECT_EQ(r.way, c.way);
-    if (!c.leadsTo.empty()) {
-      EXPECT_EQ(r.path, c.leadsTo);
-    }
+    EXPECT_EQ(r.path, c.leadsTo);
   }
 
   const authoring::DiscTree tree = authoring::WalkDisc(root_);
-  EXPECT_EQ(Paths(tree.refused), (std::vector<std::string>{"leer.txt", "raus.txt", "raus2.txt",
-                                                           "schleife1", "schleife2", "umweg.txt"}));
+  EXPECT_EQ(Paths(tree.refused), (std::vector<std::string>{"raus.txt", "raus2.txt", "umweg.txt"}));
   std::vector<std::string> items;
   for (const auto& i : tree.items) items.push_back(i.path + (i.folder ? "/" : ""));
   EXPECT_EQ(items, (std::vector<std::string>{"Lizenz2/", "Lizenz2/lizenz.txt", "Lizenz2/selbst.txt",
@@ -95,11 +90,29 @@ TEST_F(Folder, LinksAreFollowedInsideAndStopAtTheEdge) {
   EXPECT_EQ(tree.items[2].native, root_ / "lizenz/lizenz.txt");
 }
 
+TEST_F(Folder, LinksThatLeadNowhereAreRefused) {
+  if (!testsupport::LinksCanBeMade(root_)) GTEST_SKIP() << "this system makes no symbolic links";
+  if (!testsupport::BrokenLinksShow(root_)) {
+    GTEST_SKIP() << "this system shows no link that leads nowhere or in a loop (Wine): a folder "
+                    "shows nothing of them to refuse";
+  }
+  Link("nirgends.txt", root_ / "leer.txt");
+  Link("schleife2", root_ / "schleife1");
+  Link("schleife1", root_ / "schleife2");
+  const Resolved nowhere = authoring::ResolveInside(root_, root_ / "leer.txt");
+  EXPECT_EQ(nowhere.way, Resolved::Way::Nowhere);
+  EXPECT_EQ(nowhere.path, root_ / "nirgends.txt");
+  EXPECT_EQ(authoring::ResolveInside(root_, root_ / "schleife1").way, Resolved::Way::Loop);
+  const authoring::DiscTree tree = authoring::WalkDisc(root_);
+  EXPECT_EQ(Paths(tree.refused), (std::vector<std::string>{"leer.txt", "schleife1", "schleife2"}));
+  EXPECT_TRUE(tree.items.empty());
+}
+
 TEST_F(Folder, AFolderLinkedInsideItselfIsRefused) {
   if (!testsupport::LinksCanBeMade(root_)) GTEST_SKIP() << "this system makes no symbolic links";
   File("demo/setup.exe");
-  fs::create_directory_symlink("..", root_ / "demo" / "zurueck");
-  fs::create_directory_symlink(".", root_ / "hier");
+  Link("..", root_ / "demo" / "zurueck", true);
+  Link(".", root_ / "hier", true);
   const authoring::DiscTree tree = authoring::WalkDisc(root_);
   EXPECT_EQ(Paths(tree.refused), (std::vector<std::string>{"demo/zurueck", "hier"}));
 }
@@ -194,11 +207,11 @@ TEST_F(Folder, AFileIsWrittenWholeBesideItsTargetAndNeverThroughALink) {
   if (!testsupport::LinksCanBeMade(root_)) GTEST_SKIP() << "this system makes no symbolic links";
   std::ofstream(base_ / "opfer.txt") << "bleibt";
   fs::remove(target);
-  fs::create_symlink(base_ / "opfer.txt", target);
+  Link(base_ / "opfer.txt", target);
   std::optional<authoring::TempFile> again = authoring::TempFile::Create(target, error);
   ASSERT_TRUE(again && again->Write("neu", error) && again->Commit(error)) << error;
   EXPECT_EQ(Read(base_ / "opfer.txt"), "bleibt");
-  EXPECT_FALSE(fs::is_symlink(target));
+  EXPECT_FALSE(authoring::IsLink(target));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "tests/support/SourcePaths.h"
 #include "tests/support/TempCd.h"
 #include "tools/check/Checker.h"
+#include "tools/SafeFiles.h"
 #include "tools/check/IniRewrite.h"
 
 namespace fs = std::filesystem;
@@ -152,28 +153,28 @@ TEST_F(Fix, LeavesWhatItMustNotWriteAsItWas) {
   const std::string lf = Read(cd.Root() / "start.ini");
   const fs::path outside = cd.Root().parent_path() / (cd.Root().filename().string() + "-outside.ini");
   fs::rename(cd.Root() / "start.ini", outside);
-  fs::create_symlink(outside, cd.Root() / "start.ini");
+  ASSERT_TRUE(testsupport::MakeLink(outside, cd.Root() / "start.ini"));
   std::vector<authoring::FixedFile> fixed = authoring::FixCd(cd.Root(), {});
   ASSERT_EQ(fixed.size(), 1u);
   EXPECT_NE(fixed[0].error.find(", outside the CD folder; left as it was"), std::string::npos)
       << fixed[0].error;
   EXPECT_EQ(Read(outside), lf);
+  testsupport::RemoveAll(cd.Root() / "start.ini");
   fs::remove(outside);
 
   // A link inside: the file it leads to is rewritten, the link stays.
-  fs::remove(cd.Root() / "start.ini");
   cd.Write("config/start.ini", lf);
-  fs::create_symlink("config/start.ini", cd.Root() / "start.ini");
+  ASSERT_TRUE(testsupport::MakeLink("config/start.ini", cd.Root() / "start.ini"));
   fixed = authoring::FixCd(cd.Root(), {});
   ASSERT_EQ(fixed.size(), 1u);
   EXPECT_EQ(fixed[0].error, "");
   EXPECT_EQ(fixed[0].backup, "config/start.ini.bak");
-  EXPECT_TRUE(fs::is_symlink(cd.Root() / "start.ini"));
+  EXPECT_TRUE(authoring::IsLink(cd.Root() / "start.ini"));
   EXPECT_EQ(Read(cd.Root() / "config/start.ini").find("\r\n") != std::string::npos, true);
   EXPECT_EQ(Read(cd.Root() / "config/start.ini.bak"), lf);
 
   // Read-only: refused each run, and no backup made.
-  fs::remove(cd.Root() / "start.ini");
+  testsupport::RemoveAll(cd.Root() / "start.ini");
   cd.Write("start.ini", lf);
   fs::permissions(cd.Root() / "start.ini", fs::perms::owner_read | fs::perms::group_read);
   for (int run = 0; run < 2; ++run) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/Links.h"
 #include "tools/SafeFiles.h"
 #include "tools/Text.h"
 
@@ -129,8 +130,10 @@ void Walk(const fs::path& root, const fs::path& real, const std::string& prefix,
     const std::string rel = prefix.empty() ? name : prefix + "/" + name;
     DiscItem item{rel, child, false, {}};
     fs::file_status st = fs::symlink_status(child, ec);
-    if (fs::is_symlink(st)) {
-      const std::u8string to8 = fs::read_symlink(child, ec).u8string();
+    if (IsLink(child)) {
+      fs::path to;
+      platform::LinkTarget(child, to);
+      const std::u8string to8 = to.u8string();
       item.linkTo.assign(to8.begin(), to8.end());
       const Resolved r = ResolveInside(root, child);
       const std::u8string where8 = r.path.u8string();

@@ -14,6 +14,7 @@
 #include "tools/check/Target.h"
 #include "tools/Disc.h"
 #include "tools/Init.h"
+#include "tools/SafeFiles.h"
 #include "tools/Text.h"
 #include "tools/Paths.h"
 
@@ -352,8 +353,7 @@ void CheckReachedFiles(CheckRun& run) {
 }
 
 void CheckDiscFiles(CheckRun& run) {
-  std::error_code ec;
-  const DiscTree tree = WalkDisc(fs::weakly_canonical(run.cd.Root(), ec));
+  const DiscTree tree = WalkDisc(Canonical(run.cd.Root()));
   for (const BadName& b : DiscNames(tree)) run.Add(b.path, 0, Severity::Error, b.reason);
   for (const BadName& b : tree.refused) run.Add(b.path, 0, Severity::Error, b.reason);
   for (const BadName& b : tree.leftOut) {

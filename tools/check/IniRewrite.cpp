@@ -172,8 +172,7 @@ Rewritten RewriteIni(std::string_view bytes) {
 }
 
 std::vector<FixedFile> FixCd(const fs::path& root, const CheckOptions& options) {
-  std::error_code ec;
-  const fs::path canonical = fs::weakly_canonical(root, ec);
+  const fs::path canonical = Canonical(root);
   const CdFolder cd(canonical);
   std::vector<FixedFile> fixed;
   const DiscEntry startup = cd.Find(options.iniName);
