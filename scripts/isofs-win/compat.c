@@ -5,6 +5,7 @@
 
 #include <errno.h>
 #include <stdarg.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <wchar.h>
@@ -63,8 +64,10 @@ static void copy_stat(struct isofs_win_stat *st, const struct _stat64 *w) {
 }
 
 /* Windows' C runtime gives every file the inode 0, and libisofs takes files of one device, inode
- * and size for one file, written once. Each path gets a number of its own instead, the first
- * time it is looked at, carried in the device and the 16 bits of the inode. */
+ * and size for one file, written once. Each file gets a number of its own instead, the first
+ * time it is looked at, carried in the device and the 16 bits of the inode: the names of one file
+ * (hard links) share it, as they share the inode on Linux, told by the volume's serial number and
+ * the file's index; a file whose index cannot be had is numbered by its path. */
 struct path_id {
   char *path;
   unsigned long id;
@@ -92,18 +95,33 @@ static unsigned long id_of(const char *path) {
   return e->id;
 }
 
+static unsigned long id_of_file(const wchar_t *w, const char *path) {
+  HANDLE h = CreateFileW(w, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
+  if (h == INVALID_HANDLE_VALUE) return id_of(path);
+  BY_HANDLE_FILE_INFORMATION info;
+  const BOOL known = GetFileInformationByHandle(h, &info);
+  CloseHandle(h);
+  if (!known || (info.nFileIndexHigh == 0 && info.nFileIndexLow == 0)) return id_of(path);
+  /* No path begins with "*". */
+  char key[32];
+  snprintf(key, sizeof key, "*%08lx:%08lx%08lx", (unsigned long)info.dwVolumeSerialNumber,
+           (unsigned long)info.nFileIndexHigh, (unsigned long)info.nFileIndexLow);
+  return id_of(key);
+}
+
 int isofs_win_stat(const char *path, struct isofs_win_stat *st) {
   wchar_t *w = wide(path);
   if (!w) return -1;
   struct _stat64 ws;
   int rc = _wstat64(w, &ws);
-  free(w);
   if (rc == 0) {
     copy_stat(st, &ws);
-    const unsigned long id = id_of(path);
+    const unsigned long id = id_of_file(w, path);
     st->st_dev = (dev_t)(id >> 16);
     st->st_ino = (ino_t)(id & 0xFFFF);
   }
+  free(w);
   return rc;
 }
 

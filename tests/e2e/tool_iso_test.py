@@ -384,6 +384,19 @@ def joliet_label(iso):
     return descriptor[40:72].decode("utf-16-be").rstrip()
 
 
+def extents(iso, joliet=False):
+    """Where each file's content lies in the image, its first block and its number of blocks, by
+    the file's path in the Rock Ridge or the Joliet tree (xorriso's report_lba)."""
+    trees = ("-rockridge", "off", "-joliet", "on") if joliet else ()
+    report = xorriso(*trees, "-indev", iso, "-find", "/", "-type", "f", "-exec", "report_lba", "--")
+    found = {}
+    for line in report.splitlines():
+        if line.startswith("File data lba:"):
+            _, start, blocks, _, path = line.split(",", 4)
+            found[path.strip().strip("'").lstrip("/")] = (int(start), int(blocks))
+    return found
+
+
 def rock_ridge_names(iso):
     """Every file and folder of the Rock Ridge tree as Linux lists it (xorriso)."""
     listing = xorriso("-indev", iso, "-find", "/")
@@ -445,6 +458,38 @@ class WhatGoesOnTheDisc(NewCd):
         with open(os.path.join(extracted, "Handbuch", "lizenz.txt"), "rb") as f:
             self.assertEqual(f.read(), licence)
         self.assertIn("Anleitung/lizenz.txt", joliet_names(self.iso))
+
+    def test_two_names_of_one_file_are_stored_once(self):
+        cd = self.new_cd()
+        names = ("demo/daten.bin", "Handbuch/daten.bin")  # a hard link
+        content = os.urandom(300 * 1024)
+        with open(os.path.join(cd, names[0]), "wb") as f:
+            f.write(content)
+        os.link(os.path.join(cd, names[0]), os.path.join(cd, names[1]))
+        result = self.run_iso(cd, "--out", self.iso)
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        for joliet in (False, True):
+            with self.subTest("Joliet" if joliet else "Rock Ridge"):
+                where = extents(self.iso, joliet)
+                self.assertEqual(where[names[0]], where[names[1]], "one extent for both names")
+                self.assertEqual(len(set(where.values())), len(where) - 1, "every other file its own")
+                tree = os.path.join(self.dir, "joliet" if joliet else "rock-ridge")
+                trees = ("-rockridge", "off", "-joliet", "on") if joliet else ()
+                subprocess.run(["osirrox", *trees, "-indev", self.iso, "-extract", "/", tree],
+                               capture_output=True, timeout=120, check=True)
+                for name in names:
+                    with open(os.path.join(tree, name), "rb") as f:
+                        self.assertTrue(f.read() == content, f"{name} has the file's bytes")
+                shutil.rmtree(tree)
+
+        # Changed through one name after it was read: both names are refused.
+        os.remove(self.iso)
+        env = dict(os.environ, CDSTART_ISO_TEST_HOOK="echo mehr >> " + os.path.join(cd, names[1]))
+        result = cdstart("iso", cd, "--out", self.iso, env=env)
+        for name in names:
+            self.assertRegex(result.stderr.decode(),
+                             re.escape(name) + " holds other bytes in the image's Rock Ridge tree")
+        self.assert_refused(result, r"the image read back is not the folder; nothing was written")
 
     def test_the_output_is_never_written_through_a_link(self):
         cd = self.new_cd()

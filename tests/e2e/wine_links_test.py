@@ -14,6 +14,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import sample_cd  # noqa: E402
+from tool_iso_test import extents  # noqa: E402
 from wine_folders_test import (CDSTART_EXE, ROOT, WINE_RUN, image_listing, linux_tool,  # noqa: E402
                                start_class, windows_path)
 
@@ -79,6 +80,8 @@ class WineLinksTest(unittest.TestCase):
         cd = self.stage()
         os.symlink("../lizenz/lizenz.txt", os.path.join(cd, "Handbuch", "lizenz.txt"))
         os.symlink("Handbuch", os.path.join(cd, "Anleitung"))
+        # And a second name of the licence (a hard link): the file's content once, under each name.
+        os.link(os.path.join(cd, "lizenz", "lizenz.txt"), os.path.join(cd, "Handbuch", "Lizenzbedingungen.txt"))
         linux_iso = os.path.join(self.work, "linux.iso")
         linux = linux_tool("iso", cd, "--out", linux_iso)
         self.assertEqual(linux.returncode, 0, linux.stderr)
@@ -93,6 +96,13 @@ class WineLinksTest(unittest.TestCase):
         self.assertEqual(files[os.path.join("Handbuch", "lizenz.txt")], licence)
         self.assertEqual(files[os.path.join("Anleitung", "lizenz.txt")], licence)
         self.assertIn("/Anleitung/lizenz.txt;1", joliet)
+        for folder in ("Handbuch", "Anleitung"):
+            self.assertEqual(files[os.path.join(folder, "Lizenzbedingungen.txt")], licence)
+        for in_joliet in (False, True):
+            where = extents(windows_iso, in_joliet)
+            self.assertEqual(where, extents(linux_iso, in_joliet), "the Linux tool's extents")
+            self.assertEqual(where["Handbuch/Lizenzbedingungen.txt"], where["lizenz/lizenz.txt"],
+                             "one extent for the file's names")
 
 
 if __name__ == "__main__":
