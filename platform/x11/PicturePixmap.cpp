@@ -14,6 +14,25 @@
 #include "platform/x11/Owners.h"
 
 namespace vcl::x11 {
+namespace {
+
+// One row of 24-bit RGB into the usual visual's 32-bit pixels, a byte to each channel and red
+// the highest, on a little-endian machine: four bytes read at once, the fourth the next
+// pixel's red, for all but the row's last pixel.
+void UsualRow(const std::uint8_t* rgb, char* out, int width) {
+  for (int x = 0; x + 1 < width; ++x, rgb += 3, out += 4) {
+    std::uint32_t v;
+    std::memcpy(&v, rgb, 4);
+    // The four bytes reversed (which the compiler makes one instruction), the fourth dropped.
+    const std::uint32_t reversed = v << 24 | (v & 0xFF00u) << 8 | ((v >> 8) & 0xFF00u) | v >> 24;
+    const std::uint32_t pixel = reversed >> 8;
+    std::memcpy(out, &pixel, 4);
+  }
+  const std::uint32_t last = std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | rgb[2];
+  std::memcpy(out, &last, 4);
+}
+
+}  // namespace
 
 Pixmap Connection::PicturePixmap(const TPicture& picture, int w, int h) {
   CachedPicture& cached = pictures_[&picture];
@@ -52,6 +71,8 @@ Pixmap Connection::PicturePixmap(const TPicture& picture, int w, int h) {
   if (!image->data) throw std::bad_alloc();
   const bool direct = image->bits_per_pixel == 32 &&
                       image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+  const bool usual = direct && std::endian::native == std::endian::little && visual_->red_mask == 0xFF0000 && visual_->green_mask == 0xFF00 &&
+                     visual_->blue_mask == 0xFF;
   int top = 0, filled = 0;
   const auto flush = [&] {
     if (filled == 0) return;
@@ -62,7 +83,9 @@ Pixmap Connection::PicturePixmap(const TPicture& picture, int w, int h) {
   };
   const auto convert = [&](const std::uint8_t* rgb) {
     char* row = image->data + static_cast<std::size_t>(filled) * image->bytes_per_line;
-    if (direct) {
+    if (usual) {
+      UsualRow(rgb, row, w);
+    } else if (direct) {
       for (int x = 0; x < w; ++x, rgb += 3, row += 4) {
         const auto pixel = static_cast<std::uint32_t>(red[rgb[0]] | green[rgb[1]] | blue[rgb[2]]);
         std::memcpy(row, &pixel, 4);
