@@ -367,8 +367,8 @@ void FormWindow::SetBounds(int logicalLeft, int logicalTop, int logicalWidth, in
   XMoveResizeWindow(dpy, xid_, left, top, static_cast<unsigned>(width),
                     static_cast<unsigned>(height));
   if (resized) {
+    // Made again at the next paint: a window that is not shown yet (or never) needs none.
     FreeBuffer();
-    MakeBuffer();
     InvalidateDevice({0, 0, width_, height_});
   }
 }
@@ -484,6 +484,7 @@ void FormWindow::PaintDamage() {
   const TRect area = damage_.Intersect({0, 0, width_, height_});
   damage_ = {};
   if (area.Empty()) return;
+  if (!buffer_) MakeBuffer();
   const DeviceScale scale = x_->Scale();
   BufferCanvas canvas(*x_, buffer_, draw_, gc_.get(), area, scale);
   form_.Paint(canvas, scale.CoverOf(area));
