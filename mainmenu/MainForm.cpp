@@ -32,16 +32,14 @@ void LoadMarker(TImage* image) {
   image->Picture().Assign(w, h, std::move(rgb));
 }
 
-// A label as the form designer leaves it: font and flags first, then its design caption
-// (which sizes it), then the place and size the design gives.
+// A label as the form designer leaves it: flags first, then its font, its design caption
+// and the place and size the design gives.
 TLabel* MakeLabel(TForm& form, int left, int top, int width, int height, const TFont& font,
                   const std::string& caption, bool transparent, TColor color = clBtnFace) {
   TLabel* l = form.Make<TLabel>();
-  l->SetFont(font);
   l->SetTransparent(transparent);
   l->SetColor(color);
-  l->SetCaption(caption);
-  l->SetBounds(left, top, width, height);
+  l->Design(font, caption, left, top, width, height);
   return l;
 }
 
@@ -92,11 +90,9 @@ TMain::TMain() {
 
   auto makeCaption = [this](int top, const char* name) {
     TLabel* l = Make<TLabel>();
-    l->SetFont(kEntryFont);
     l->SetTransparent(true);
     l->SetWordWrap(true);
-    l->SetCaption(name);
-    l->SetBounds(50, top, 203, 16);
+    l->Design(kEntryFont, name, 50, top, 203, 16);
     return l;
   };
   lblButtonText1 = makeCaption(97, "lblButtonText1");
@@ -106,10 +102,8 @@ TMain::TMain() {
   BevelButtonClose = MakeFrame(*this, 502, 284, 80, 20);
   lblVersionsnummer = Make<TLabel>();
   lblVersionsnummer->SetAlignment(TAlignment::taRightJustify);
-  lblVersionsnummer->SetFont(MakeFont("Verdana", 9, false, cl3DDkShadow));
   lblVersionsnummer->SetColor(clBtnHighlight);
-  lblVersionsnummer->SetCaption("lblVersionsnummer");
-  lblVersionsnummer->SetBounds(492, 406, 85, 12);
+  lblVersionsnummer->Design(MakeFont("Verdana", 9, false, cl3DDkShadow), "lblVersionsnummer", 492, 406, 85, 12);
   lblHotline = MakeLabel(*this, 304, 336, 51, 14, MakeFont("Arial", 11, true, clWindowText), "lblHotline", true);
   lblInfo = MakeLabel(*this, 304, 318, 28, 14, MakeFont("Arial", 11, false, clNavy), "lblInfo", false, clWhite);
   BevelButton2 = MakeFrame(*this, 26, 120, 245, 30);
@@ -153,10 +147,8 @@ TMain::TMain() {
   lblLizenz = Make<TLabel>();
   lblLizenz->SetAlignment(TAlignment::taCenter);
   lblLizenz->SetLayout(TTextLayout::tlCenter);
-  lblLizenz->SetFont(MakeFont("Arial", 11, false, clGray));
   lblLizenz->SetColor(clWhite);
-  lblLizenz->SetCaption(mainmenu::kCaptionLicence);
-  lblLizenz->SetBounds(304, 385, 94, 14);
+  lblLizenz->Design(MakeFont("Arial", 11, false, clGray), mainmenu::kCaptionLicence, 304, 385, 94, 14);
   BevelButtonLizenz = MakeFrame(*this, 300, 383, 110, 20);
   BevelButtonLizenz->SetShape(TBevelShape::bsSpacer);
   InfoButton = Make<TButton>();

@@ -260,6 +260,10 @@ class TLabel : public TControl {
   void SetAlignment(TAlignment a);
   TTextLayout Layout() const { return layout_; }
   void SetLayout(TTextLayout l);
+  // The label as a form's design leaves it: its font, its design caption and the place and
+  // size the design gives. The same as SetFont, SetCaption and SetBounds in turn, without
+  // measuring the texts whose sizes the design's at once replaces.
+  void Design(const TFont& font, const std::string& caption, int left, int top, int width, int height);
 
   void SetBounds(int left, int top, int width, int height) override;
   void Paint(Canvas& canvas) override;

@@ -25,19 +25,17 @@ TBevel* MakeFrame(TForm& form, int slot) {
 
 TLabel* MakeCaption(TForm& form, int slot) {
   TLabel* l = form.Make<TLabel>();
-  l->SetFont(MakeFont("MS Sans Serif", 13, true, clWindowText));
   l->SetTransparent(true);
   l->SetWordWrap(true);
-  l->SetCaption("lblButtonText1_123456789012");
-  l->SetBounds(174, submenu::CaptionTop(slot), 203, 16);
+  l->Design(MakeFont("MS Sans Serif", 13, true, clWindowText), "lblButtonText1_123456789012", 174,
+            submenu::CaptionTop(slot), 203, 16);
   return l;
 }
 
 TLabel* MakeDebugLine(TForm& form, int left, int top, TColor color) {
   TLabel* l = form.Make<TLabel>();
-  l->SetFont(MakeFont("MS Sans Serif", 13, false, color));
   l->SetWordWrap(true);
-  l->SetBounds(left, top, 3, 16);
+  l->Design(MakeFont("MS Sans Serif", 13, false, color), "", left, top, 3, 16);
   return l;
 }
 
@@ -73,11 +71,9 @@ TViewerForm::TViewerForm() {
   lblInfo->SetFont(MakeFont("Arial", 11, false, clNavy));
   lblInfo->SetBounds(154, 302, 219, 20);
   lblX = Make<TLabel>();
-  lblX->SetCaption("lblX");
-  lblX->SetBounds(6, 392, 22, 16);
+  lblX->Design(Font(), "lblX", 6, 392, 22, 16);
   lblY = Make<TLabel>();
-  lblY->SetCaption("lblY");
-  lblY->SetBounds(52, 392, 23, 16);
+  lblY->Design(Font(), "lblY", 52, 392, 23, 16);
   for (int slot = 2; slot <= 5; ++slot) BevelButton[slot - 1] = MakeFrame(*this, slot);
   int marker_w = 0, marker_h = 0;
   std::vector<unsigned char> marker;

@@ -108,6 +108,13 @@ void TLabel::SetFont(const TFont& font) {
   if (changed) Invalidate();
 }
 
+void TLabel::Design(const TFont& font, const std::string& caption, int left, int top, int width, int height) {
+  font_ = font;
+  caption_ = caption;
+  SetBounds(left, top, width, height);
+  Invalidate();
+}
+
 void TLabel::SetBounds(int left, int top, int width, int height) {
   TControl::SetBounds(left, top, width, height);
   if (!adjusting_) measured_ = false;

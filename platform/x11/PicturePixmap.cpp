@@ -20,6 +20,7 @@ namespace {
 // the highest, on a little-endian machine: four bytes read at once, the fourth the next
 // pixel's red, for all but the row's last pixel.
 void UsualRow(const std::uint8_t* rgb, char* out, int width) {
+  if (width <= 0) return;
   for (int x = 0; x + 1 < width; ++x, rgb += 3, out += 4) {
     std::uint32_t v;
     std::memcpy(&v, rgb, 4);

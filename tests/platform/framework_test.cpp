@@ -2,6 +2,8 @@
 // boxes, activation, presses and keys of the controls, and the label rules.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/System.h"
 #include "platform/Vcl.h"
 #include "platform/framework/TextLayout.h"
@@ -204,6 +206,54 @@ TEST_F(Framework, LabelsSizeThemselvesByTheTextRules) {
   l->SetWidth(300);
   l->SetCaption("eins zwei drei");
   EXPECT_EQ(l->Height(), 32) << "the same text again is no change: no new measurement";
+}
+
+// A label made from its design in one step is the label its font, caption and bounds make in
+// turn, and goes on as that one does when its caption, font or width change.
+TEST_F(Framework, ADesignedLabelIsTheOneItsStepsMake) {
+  TForm f;
+  const TFont bold = MakeFont("MS Sans Serif", 13, true, clWindowText);
+  struct Case {
+    const char* name;
+    bool wrap;
+    TAlignment alignment;
+    const char* design;
+    const char* caption;  // what the form's creation gives it afterwards
+  } cases[] = {
+      {"plain", false, TAlignment::taLeftJustify, "lblHotline", "Hotline: 0800 123"},
+      {"wrapped", true, TAlignment::taLeftJustify, "lblButtonText1", "eins zwei drei vier fuenf sechs"},
+      {"right-aligned", false, TAlignment::taRightJustify, "lblVersionsnummer", "v27.1.0.3"},
+      {"centred, no design text", false, TAlignment::taCenter, "", "Lizenz"},
+  };
+  for (const Case& c : cases) {
+    TLabel* stepped = f.Make<TLabel>();
+    TLabel* designed = f.Make<TLabel>();
+    for (TLabel* l : {stepped, designed}) {
+      l->SetAlignment(c.alignment);
+      l->SetWordWrap(c.wrap);
+    }
+    stepped->SetFont(bold);
+    stepped->SetCaption(c.design);
+    stepped->SetBounds(30, 40, 120, 16);
+    designed->Design(bold, c.design, 30, 40, 120, 16);
+    const auto same = [&](const char* after) {
+      const TRect d = designed->BoundsRect(), s = stepped->BoundsRect();
+      EXPECT_EQ(std::make_tuple(d.Left, d.Top, d.Right, d.Bottom), std::make_tuple(s.Left, s.Top, s.Right, s.Bottom))
+          << c.name << ", " << after;
+      EXPECT_EQ(designed->Caption(), stepped->Caption()) << c.name << ", " << after;
+      EXPECT_EQ(designed->Font(), stepped->Font()) << c.name << ", " << after;
+    };
+    same("as designed");
+    for (TLabel* l : {stepped, designed}) l->SetFont(bold);
+    same("the same font again");
+    for (TLabel* l : {stepped, designed}) l->SetCaption(c.caption);
+    same("a caption of its own");
+    for (TLabel* l : {stepped, designed}) {
+      l->SetWidth(60);
+      l->SetFont(MakeFont("Arial", 11, false, clNavy));
+    }
+    same("narrower, another font");
+  }
 }
 
 TEST(TextLayout, MarksTheMnemonicCharacterOnItsLine) {
