@@ -24,7 +24,7 @@ if(WIN32)
   target_include_directories(cdstart_png INTERFACE ${CDSTART_PNG_ROOT}/include)
   target_link_libraries(cdstart_png INTERFACE ${CDSTART_PNG_ROOT}/lib/libpng.a
                         ${CDSTART_PNG_ROOT}/lib/libz.a)
-  target_link_libraries(cdstart_system_deps INTERFACE shell32 advapi32 version user32 gdi32 kernel32)
+  target_link_libraries(cdstart_system_deps INTERFACE wintrust crypt32 shell32 advapi32 version user32 gdi32 kernel32)
   target_link_options(cdstart_system_deps INTERFACE -static -static-libgcc -static-libstdc++)
 else()
   find_package(PkgConfig REQUIRED)

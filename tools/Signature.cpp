@@ -1,6 +1,7 @@
-// Signatures through osslsigncode (tools/Signature.h).
+// Signatures: made by osslsigncode, verified by it or by the system itself (tools/Signature.h).
 #include "tools/Signature.h"
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,8 @@
 extern char** environ;
 #endif
 
+#include "platform/Codepage.h"
+#include "platform/Trust.h"
 #include "tools/PeResources.h"
 
 namespace authoring {
@@ -28,6 +31,68 @@ std::string LineAfter(const std::string& text, const std::string& label) {
   while (!line.empty() && (line.front() == ' ' || line.front() == ':' || line.front() == '\t')) line.erase(0, 1);
   while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
   return line;
+}
+
+// The system's own verdict, where it has one (Windows), in the states the Linux tool tells. It
+// is asked only where the program has a certificate table: a system that finds no signature in
+// it, or no signer's certificate it can read, finds the signature damaged.
+SignatureCheck FromSystem(const platform::SystemSignatureVerdict& v) {
+  using Kind = platform::SystemSignatureVerdict::Kind;
+  SignatureCheck c;
+  c.signer = v.signer;
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(v.code));
+  const std::string said =
+      "WinVerifyTrust: " + std::string(code) + (v.message.empty() ? "" : " " + v.message);
+  if (v.kind == Kind::Unsigned) {
+    c.state = SignatureCheck::State::Broken;
+    c.detail = "Windows finds no signature in the program's certificate table (" + said + ")";
+    return c;
+  }
+  if (v.kind == Kind::Broken) {
+    c.state = SignatureCheck::State::Broken;
+    c.detail = "its digest no longer matches the program";
+    return c;
+  }
+  if (v.kind == Kind::Damaged || c.signer.empty()) {
+    c.state = SignatureCheck::State::Broken;
+    c.detail = std::string(v.kind == Kind::Damaged ? "Windows finds the signature damaged"
+                                                   : "Windows cannot read the signer's certificate in it") +
+               " (" + said + ")";
+    return c;
+  }
+  c.state = v.kind == Kind::Valid       ? SignatureCheck::State::Valid
+            : v.kind == Kind::Untrusted ? SignatureCheck::State::Untrusted
+                                        : SignatureCheck::State::NotVerified;
+  if (c.state != SignatureCheck::State::Valid) c.detail = said;
+  return c;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// OpenSSL writes each byte of a name beyond ASCII as "\xC3\xBC"; the name's own characters,
+// where those bytes are UTF-8, as Windows shows them.
+std::string Unescaped(const std::string& name) {
+  std::string bytes;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const int high = i + 3 < name.size() && name.compare(i, 2, "\\x") == 0 ? HexDigit(name[i + 2]) : -1;
+    const int low = high < 0 ? -1 : HexDigit(name[i + 3]);
+    if (low < 0) {
+      bytes += name[i];
+      continue;
+    }
+    bytes += static_cast<char>(high * 16 + low);
+    i += 3;
+  }
+  char32_t cp = 0;
+  for (std::size_t i = 0, n = 0; i < bytes.size(); i += n)
+    if ((n = platform::DecodeUtf8(std::string_view(bytes).substr(i), cp)) == 0) return name;
+  return bytes;
 }
 
 }  // namespace
@@ -80,9 +145,10 @@ SignatureCheck VerifySignature(const std::filesystem::path& program) {
   std::ifstream in(program, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (SignatureSize(bytes) == 0) return c;
+  if (const auto system = platform::VerifyProgramSignature(program)) return FromSystem(*system);
   std::string out;
   const int rc = RunCaptured({"osslsigncode", "verify", "-in", program.string()}, out);
-  c.signer = LineAfter(out, "Subject:");
+  c.signer = Unescaped(LineAfter(out, "Subject:"));
   if (rc < 0) {
     c.state = SignatureCheck::State::NotVerified;
     c.detail = "osslsigncode, which verifies it, cannot be run here (" + out + ")";
@@ -90,7 +156,12 @@ SignatureCheck VerifySignature(const std::filesystem::path& program) {
   }
   const std::string current = LineAfter(out, "Current message digest");
   const std::string calculated = LineAfter(out, "Calculated message digest");
-  if (rc == 0) {
+  if (c.signer.empty()) {
+    // No signer's certificate to be read in it: no system names a publisher for it.
+    c.state = SignatureCheck::State::Broken;
+    c.detail = current.empty() ? "osslsigncode cannot read the signature"
+                               : "osslsigncode cannot read the signer's certificate in it";
+  } else if (rc == 0) {
     c.state = SignatureCheck::State::Valid;
   } else if (!current.empty() && current == calculated) {
     c.state = SignatureCheck::State::Untrusted;

@@ -1,6 +1,7 @@
 // Authenticode signatures of the CD's start.exe: what Windows' AutoPlay prompt and its warning
-// before a program from a disc name as the publisher. Made and verified by osslsigncode
-// (Debian's package), which the Linux tool runs; the Windows tool has no signer of its own.
+// before a program from a disc name as the publisher. Made by osslsigncode (Debian's package),
+// which the Linux tool runs; the Windows tool has no signer of its own. Verified on Linux by
+// osslsigncode, on Windows by the system itself (platform/Trust.h), in the same states.
 #pragma once
 
 #include <filesystem>
@@ -18,7 +19,9 @@ struct SignatureCheck {
     NotVerified,  // signed, but this tool could not verify it (`detail` says why)
   };
   State state = State::Unsigned;
-  std::string signer;  // the signer certificate's subject, as osslsigncode prints it
+  // The signer certificate's subject as osslsigncode prints it ("/C=DE/O=.../CN=..."); the
+  // Windows tool writes Windows' reading of it so.
+  std::string signer;
   std::string detail;
 };
 

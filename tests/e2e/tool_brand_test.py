@@ -130,18 +130,72 @@ def linux_block(path, folder):
     return list(struct.unpack_from("<4H", block, 16)), block[24:].split(b"\0")[0].decode()
 
 
-def make_certificate(folder, password):
-    """A self-signed code-signing certificate in a PKCS#12 file, and its password file."""
-    key, cert = os.path.join(folder, "key.pem"), os.path.join(folder, "cert.pem")
-    pfx, pw = os.path.join(folder, "verlag.pfx"), os.path.join(folder, "passwort.txt")
-    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "30", "-keyout", key,
-                    "-out", cert, "-subj", "/CN=Beispiel Verlag GmbH", "-addext", "extendedKeyUsage=codeSigning"],
-                   check=True, timeout=120, capture_output=True)
+def make_certificate(folder, password, subject="/CN=Beispiel Verlag GmbH", name="verlag", issuer=None):
+    """A code-signing certificate in a PKCS#12 file, and its password file: self-signed, or made
+    by `issuer` (the key and certificate files of an authority's own certificate)."""
+    key, cert = os.path.join(folder, name + ".key"), os.path.join(folder, name + ".pem")
+    pfx, pw = os.path.join(folder, name + ".pfx"), os.path.join(folder, name + "-passwort.txt")
+    if issuer is None:
+        subprocess.run(["openssl", "req", "-utf8", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "30",
+                        "-keyout", key, "-out", cert, "-subj", subject, "-addext", "extendedKeyUsage=codeSigning"],
+                       check=True, timeout=120, capture_output=True)
+    else:
+        request, extensions = os.path.join(folder, name + ".csr"), os.path.join(folder, name + ".ext")
+        with open(extensions, "w") as f:
+            f.write("extendedKeyUsage=codeSigning\n")
+        subprocess.run(["openssl", "req", "-utf8", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", request,
+                        "-subj", subject], check=True, timeout=120, capture_output=True)
+        subprocess.run(["openssl", "x509", "-req", "-in", request, "-CA", issuer[1], "-CAkey", issuer[0],
+                        "-CAcreateserial", "-days", "30", "-out", cert, "-extfile", extensions],
+                       check=True, timeout=120, capture_output=True)
     with open(pw, "w") as f:
         f.write(password + "\n")
     subprocess.run(["openssl", "pkcs12", "-export", "-out", pfx, "-inkey", key, "-in", cert, "-passout",
                     "file:" + pw], check=True, timeout=60)
     return pfx, pw, cert
+
+
+def make_authority(folder):
+    """An authority's own certificate, trusted nowhere: its key and certificate files."""
+    key, cert = os.path.join(folder, "ca.key"), os.path.join(folder, "ca.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "30", "-keyout", key,
+                    "-out", cert, "-subj", "/CN=Beispiel Zertifizierungsstelle", "-addext",
+                    "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=keyCertSign"],
+                   check=True, timeout=120, capture_output=True)
+    return key, cert
+
+
+def signature_verdict(report):
+    """What `check --json` tells of start.exe's signature: its state and the signer it names."""
+    if any(f["file"] == "start.exe" and "no longer matches the program" in f["message"] for f in report["findings"]):
+        return "broken", None
+    said = {", whose certificate leads to no authority trusted here (": "untrusted",
+            "; the signature was not verified: ": "not verified"}
+    for line in report["disc"]:
+        if line.startswith("Windows: start.exe is not signed"):
+            return "unsigned", None
+        if line.startswith("Windows: start.exe is signed by "):
+            signer = line[len("Windows: start.exe is signed by "):]
+            for mark, state in said.items():
+                if mark in signer:
+                    return state, signer[:signer.index(mark)]
+            return "valid", signer
+    return None, None
+
+
+def windows_tool(test, prefix):
+    """cdstart.exe of the win32 build and the environment it runs in under Wine: a private X
+    server and a prefix of its own (build/PREFIX), its server ended after the test. The test is
+    skipped without a Windows build."""
+    tool = os.path.join(os.path.dirname(os.path.dirname(release("start.exe"))), "bin", "cdstart.exe")
+    if not os.path.isfile(tool):
+        test.skipTest("no Windows build (scripts/build win32)")
+    x = harness.XServer(1024, 768)
+    test.addCleanup(x.stop)
+    env = dict(x.env, CDSTART_WINEPREFIX=os.path.join(ROOT, "build", prefix), LC_ALL="C.UTF-8")
+    test.addCleanup(subprocess.run, ["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=env["CDSTART_WINEPREFIX"]),
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60, check=False)
+    return tool, env
 
 
 class BrandTest(unittest.TestCase):
@@ -332,20 +386,12 @@ class WindowsToolTest(unittest.TestCase):
     as the Linux one does, refuses a bad version alike, and names the way to sign."""
 
     def test_brand_under_wine(self):
-        tool = os.path.join(os.path.dirname(os.path.dirname(release("start.exe"))), "bin", "cdstart.exe")
-        if not os.path.isfile(tool):
-            self.skipTest("no Windows build (scripts/build win32)")
         work = tempfile.mkdtemp(prefix="brand-wine-")
         self.addCleanup(shutil.rmtree, work, True)
+        tool, env = windows_tool(self, "wineprefix-e2e-brand-tool")
         cd = os.path.join(work, "Meine CD")
         self.assertEqual(cdstart("init", cd).returncode, 0)
         icon = make_icon(work)
-        x = harness.XServer(1024, 768)
-        self.addCleanup(x.stop)
-        env = dict(x.env, CDSTART_WINEPREFIX=os.path.join(ROOT, "build", "wineprefix-e2e-brand-tool"),
-                   LC_ALL="C.UTF-8")
-        self.addCleanup(subprocess.run, ["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=env["CDSTART_WINEPREFIX"]),
-                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60, check=False)
 
         def run(*args):
             return subprocess.run([WINE_RUN, tool, *args], env=env, capture_output=True, timeout=600)
@@ -374,6 +420,111 @@ class WindowsToolTest(unittest.TestCase):
         result = run("sign", windows(cd), "--pfx", windows(icon))
         self.assertEqual(result.returncode, 1)
         self.assertIn(b"signtool", result.stderr)
+
+
+class SignatureVerdictTest(unittest.TestCase):
+    """`check` of the Windows tool under Wine, which asks the system (WinVerifyTrust), against
+    `check` of the Linux tool, which asks osslsigncode, on the same CDs: unsigned, signed by a
+    certificate no authority here vouches for (self-signed, and made by an authority trusted
+    nowhere), signed with a byte of the program changed afterwards, and with the signature
+    damaged in four ways: each tool gives its verdict, an error for a damaged one, and neither
+    crashes nor hangs. The CDs lie in a folder named beyond ASCII; the signer's name has
+    parts beyond CN and a character beyond ASCII."""
+
+    SIGNER = "/C=DE/ST=Bayern/O=Beispiel Verlag Müller GmbH/CN=Beispiel Verlag GmbH/emailAddress=info@beispiel.de"
+
+    def test_same_verdict_as_the_linux_tool(self):
+        for program in ("osslsigncode", "openssl"):
+            if not shutil.which(program):
+                self.skipTest(f"{program} is not installed (scripts/setup installs it)")
+        work = tempfile.mkdtemp(prefix="signature-")
+        self.addCleanup(shutil.rmtree, work, True)
+        tool, env = windows_tool(self, "wineprefix-e2e-signature")
+        folder = os.path.join(work, "Prüfung")
+        os.mkdir(folder)
+        self_signed = make_certificate(work, "geheim", subject=self.SIGNER, name="selbst")
+        issued = make_certificate(work, "geheim", subject=self.SIGNER, name="ausgestellt", issuer=make_authority(work))
+
+        def sign(cd, certificate):
+            result = cdstart("sign", cd, "--pfx", certificate[0], "--password-file", certificate[1])
+            self.assertEqual(result.returncode, 0, result.stderr.decode())
+
+        def change_a_byte(cd):
+            with open(os.path.join(cd, "start.exe"), "r+b") as f:
+                f.seek(0x1000)
+                byte = f.read(1)
+                f.seek(0x1000)
+                f.write(bytes([byte[0] ^ 0xFF]))
+
+        def signature_table(data):
+            """Where the program's certificate table starts: its one entry, an 8-byte header
+            (length, revision, type), then the signature (PKCS#7, DER)."""
+            header = struct.unpack_from("<I", data, 60)[0] + 24
+            directories = header + (96 if struct.unpack_from("<H", data, header)[0] == 0x10B else 112)
+            return struct.unpack_from("<I", data, directories + 4 * 8)[0]
+
+        def damaged(change):
+            def damage(cd):
+                with open(os.path.join(cd, "start.exe"), "r+b") as f:
+                    data = f.read()
+                    change(f, data, signature_table(data))
+            return damage
+
+        def overwrite(f, data, table):
+            """Bytes of the signature itself overwritten, past its first fields."""
+            f.seek(table + 28)
+            f.write(b"\x55" * 40)
+
+        def cut_short(f, data, table):
+            """The file ends inside the signature; the table's size says more."""
+            f.truncate(table + 100)
+
+        def entry_too_long(f, data, table):
+            """The entry's header gives a length beyond the table."""
+            f.seek(table)
+            f.write(struct.pack("<I", 0xFFFFFFFF))
+
+        def signers_signature_flipped(f, data, table):
+            """The last byte of the signature's DER, which ends in the signer's own signature
+            over what it signed: every structure still decodes."""
+            length = struct.unpack_from(">H", data, table + 8 + 2)[0] + 4
+            f.seek(table + 8 + length - 1)
+            f.write(bytes([data[table + 8 + length - 1] ^ 0xFF]))
+
+        # Each case: how its CD is made, what the Linux tool tells, what the Windows tool under
+        # Wine tells. Wine 8.0's wintrust takes a certificate to a root it does not trust as
+        # valid (WinVerifyTrust answers 0, where Windows answers CERT_E_UNTRUSTEDROOT or
+        # CERT_E_CHAINING), so under Wine the two untrusted cases read "valid", with the signer.
+        # osslsigncode stops at a certificate no authority vouches for and so never looks at the
+        # signer's own signature: with that damaged, the Linux tool says "no authority trusted
+        # here", the Windows tool (TRUST_E_CERT_SIGNATURE under Wine) that it is damaged.
+        signed = [lambda cd: sign(cd, self_signed)]
+        broken = ("broken", None)
+        cases = [
+            ("unsigned", [], ("unsigned", None), ("unsigned", None)),
+            ("self-signed", signed, ("untrusted", self.SIGNER), ("valid", self.SIGNER)),
+            ("unknown authority", [lambda cd: sign(cd, issued)], ("untrusted", self.SIGNER), ("valid", self.SIGNER)),
+            ("changed after signing", signed + [change_a_byte], broken, broken),
+            ("damaged signature", signed + [damaged(overwrite)], broken, broken),
+            ("signature cut short", signed + [damaged(cut_short)], broken, broken),
+            ("entry longer than the table", signed + [damaged(entry_too_long)], broken, broken),
+            ("the signer's own signature damaged", signed + [damaged(signers_signature_flipped)],
+             ("untrusted", self.SIGNER), broken),
+        ]
+        for name, steps, on_linux, under_wine in cases:
+            with self.subTest(name):
+                cd = os.path.join(folder, name.replace(" ", "-"))
+                self.assertEqual(cdstart("init", cd).returncode, 0)
+                for step in steps:
+                    step(cd)
+                # A finished check: 1 for the error of a broken signature, 0 otherwise.
+                linux = cdstart("check", "--json", cd)
+                self.assertEqual(linux.returncode, int(on_linux == broken), linux.stderr.decode())
+                self.assertEqual(signature_verdict(json.loads(linux.stdout)), on_linux, linux.stdout.decode())
+                windows = subprocess.run([WINE_RUN, tool, "check", "--json", "Z:" + cd.replace("/", "\\")], env=env,
+                                         capture_output=True, timeout=600)
+                self.assertEqual(windows.returncode, int(under_wine == broken), windows.stderr.decode(errors="replace"))
+                self.assertEqual(signature_verdict(json.loads(windows.stdout)), under_wine, windows.stdout.decode())
 
 
 class MenuVersionTest(unittest.TestCase):

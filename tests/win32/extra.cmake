@@ -52,6 +52,7 @@ file(CONFIGURE OUTPUT ${generated}/oldest_windows_check.cpp CONTENT
 #include <windows.h>
 #include <shellapi.h>
 #include <oleacc.h>
+#include <wintrust.h>
 
 [[maybe_unused]] static void DeclaredOnTheOldestWindows() {
 ${uses}}

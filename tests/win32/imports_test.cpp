@@ -114,6 +114,21 @@ TEST(Win32Imports, TheProgramsImportOnlyTheSystemsOwnDlls) {
   }
 }
 
+// Signatures are the author's tool's to verify: the menu program, which starts from every disc,
+// loads none of the DLLs that verify them.
+TEST(Win32Imports, OnlyTheToolLoadsTheSignatureVerifier) {
+  const auto dlls = [](const char* program) {
+    std::set<std::string> names;
+    for (const Import& i : Imports(ProgramsFolder() + program)) names.insert(Upper(i.dll));
+    return names;
+  };
+  const std::set<std::string> menu = dlls("start.exe"), tool = dlls("cdstart.exe");
+  for (const char* dll : {"WINTRUST.DLL", "CRYPT32.DLL"}) {
+    EXPECT_EQ(menu.count(dll), 0u) << dll;
+    EXPECT_EQ(tool.count(dll), 1u) << dll;
+  }
+}
+
 // A program that imports a function its oldest Windows lacks does not load there at all; Wine
 // cannot show it, its DLLs have every function whatever version they report.
 TEST(Win32Imports, EveryImportIsOnTheOldestWindowsOfTheBuild) {
