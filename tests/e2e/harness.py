@@ -315,9 +315,11 @@ class Program:
         self.lines = []
         self._lock = threading.Lock()
         self._stderr = tempfile.TemporaryFile()
+        # A process group of its own: a program run through a script (scripts/wine-run runs
+        # Wine in a pipeline) is ended with everything the script started for it.
         self.proc = subprocess.Popen(args, env=dict(x.env, **(env or {})), cwd=cwd,
                                      stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                     stderr=self._stderr)
+                                     stderr=self._stderr, start_new_session=True)
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
 
@@ -378,16 +380,31 @@ class Program:
         self._reader.join(timeout)
         return code
 
+    def _signal_group(self, signal):
+        try:
+            os.killpg(self.proc.pid, signal)
+        except ProcessLookupError:
+            pass
+
     def stop(self):
+        """Ends the program and what it started in its process group (a test that failed
+        leaves it running), then its output."""
         if self.proc.poll() is None:
-            self.proc.terminate()
+            self._signal_group(15)
             try:
                 self.proc.wait(timeout=DEFAULT_TIMEOUT)
             except subprocess.TimeoutExpired:
-                self.proc.kill()
+                self._signal_group(9)
                 self.proc.wait()
         self._reader.join(DEFAULT_TIMEOUT)
-        self.proc.stdout.close()
+        if self._reader.is_alive():
+            # What the program started still holds its output open (a launched program gets
+            # it): ended with the program's group. One that left the group keeps the pipe to
+            # the reader, for closing it now would wait as long as that process runs.
+            self._signal_group(9)
+            self._reader.join(DEFAULT_TIMEOUT)
+        if not self._reader.is_alive():
+            self.proc.stdout.close()
         self._stderr.close()
 
     def syscall(self):
