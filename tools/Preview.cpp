@@ -64,9 +64,8 @@ int Usage() {
   return 2;
 }
 
-int Fail(const std::string& text) {
-  const std::string line = "cdstart preview: " + platform::Utf8FromAnsi(text) + "\n";
-  authoring::Print(stderr, line);
+int Fail(const std::string& utf8) {
+  authoring::Print(stderr, "cdstart preview: " + utf8 + "\n");
   return 1;
 }
 
@@ -278,11 +277,11 @@ int RunPreview(int argc, char** argv) {
   std::string error;
   if (!authoring::EnsureDisplay(error)) return Fail(error);
   fs::current_path(root, ec);
-  if (ec) return Fail("cannot enter " + authoring::Cp1252FromUtf8(o.root));
+  if (ec) return Fail("cannot enter " + o.root);
 
   const authoring::PreviewPicture picture =
       authoring::DrawPreview(root, {o.ini, o.hover, o.subMenu, o.debug});
-  if (!picture.error.empty()) return Fail(picture.error);
+  if (!picture.error.empty()) return Fail(platform::Utf8FromAnsi(picture.error));
   const std::string bytes = format == "png"
                                 ? authoring::EncodePng(picture.width, picture.height, picture.rgb)
                                 : authoring::EncodeJpeg(picture.width, picture.height, picture.rgb);

@@ -156,6 +156,12 @@ class PreviewTest(unittest.TestCase):
         result = subprocess.run([harness.tool("cdstart"), "preview", self.cd], env=self.x.env,
                                 capture_output=True, timeout=60)
         self.assertEqual(result.returncode, 2, "--out is required")
+        # Into a folder that is not there, named as the author named it.
+        out = os.path.join(self.dir, "Ελένη", "menü.png")
+        result = subprocess.run([harness.tool("cdstart"), "preview", self.cd, "--out", out], env=self.x.env,
+                                capture_output=True, timeout=60)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr.decode("utf-8"), f"cdstart preview: cannot write {out}\n")
 
 
 if __name__ == "__main__":
