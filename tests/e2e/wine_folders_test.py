@@ -93,9 +93,10 @@ def image_listing(iso, work):
 # The commands of the table: each runs once on each of its CDs, by the Linux tool in a folder of
 # its own and by the Windows tool in a folder of the table's places, taken by turns. A CD is a
 # fixture of the checker's tests, SAMPLE (the sample CD with its Windows menu program and Windows
-# programs in its programs' places) or None (a new folder). In the arguments ("cd", NAME) is a path in the CD, ("out",
+# programs in its programs' places), None (a new folder) or MISSING. In the arguments ("cd", NAME) is a path in the CD, ("out",
 # NAME) one beside it.
 SAMPLE = "the sample CD"
+MISSING = "a folder that is not there"
 CHECK_FIXTURES = sorted(os.listdir(FIXTURES))
 # Run bits are no Windows folder's: the Windows tool does not look for them.
 WINDOWS_FIXTURES = [f for f in CHECK_FIXTURES if not f.endswith("-no-run-bits")]
@@ -114,8 +115,20 @@ TABLE = (
     ("report", (SAMPLE, "utf8", "missing-ini"), (("cd", ""), "--out", ("out", "Prüfung.html")), "page"),
     ("init", (None, SAMPLE), (("cd", ""),), "output"),
     ("iso", (SAMPLE, "clean", "long-name"), (("cd", ""), "--out", ("out", "Προϊόν.iso")), "image"),
+    ("iso", (SAMPLE,), (("cd", ""), "--out", ("out", "Προϊόν.iso"), "--label", "Prüf-CD Ärzte"), "image"),
     ("brand", (SAMPLE,), (("cd", ""), "--version", "27.1.0.3", "--product", "Praxisverwaltung für Ärzte"),
      "output"),
+    # What each says of a CD folder that is not there, and of an output into a folder not there.
+    ("check", (MISSING,), (("cd", ""),), "output"),
+    ("fix", (MISSING,), (("cd", ""),), "output"),
+    ("settings", (MISSING,), (("cd", "start.ini"),), "output"),
+    ("preview", (MISSING,), (("cd", ""), "--out", ("out", "menü.png")), "output"),
+    ("report", (MISSING,), (("cd", ""), "--out", ("out", "Prüfung.html")), "output"),
+    ("iso", (MISSING,), (("cd", ""), "--out", ("out", "Προϊόν.iso")), "output"),
+    ("brand", (MISSING,), (("cd", ""), "--version", "27.1.0.3"), "output"),
+    ("preview", (SAMPLE,), (("cd", ""), "--out", ("out", "Ελένη/menü.png")), "output"),
+    ("report", (SAMPLE,), (("cd", ""), "--out", ("out", "Ελένη/Prüfung.html")), "output"),
+    ("iso", (SAMPLE,), (("cd", ""), "--out", ("out", "Ελένη/Προϊόν.iso")), "output"),
 )
 
 
@@ -127,7 +140,7 @@ def stage(source, folder):
         # The sample's programs as Windows programs, so that the check passes on both systems.
         for relative in sample_cd.STAND_INS:
             shutil.copy(os.path.join(os.path.dirname(CDSTART_EXE), "zeige.exe"), os.path.join(folder, relative))
-    elif source:
+    elif source not in (None, MISSING):
         shutil.copytree(os.path.join(FIXTURES, source), folder, symlinks=True)
     return folder
 
@@ -139,6 +152,8 @@ def normalised(text, out):
                        (REPOSITORY, "REPOSITORY")):
         text = text.replace(path, word).replace(json.dumps(path, ensure_ascii=False)[1:-1], word)
     text = re.sub(r"(?:OUT|REPOSITORY)[^\s\"'<]*", lambda m: m[0].replace("\\\\", "/").replace("\\", "/"), text)
+    # The tool's temporary files have names of chance.
+    text = re.sub(r"\.cdstart-tmp-\w+", ".cdstart-tmp", text)
     return text.replace("\r\n", "\n")
 
 
@@ -174,7 +189,7 @@ class WineFoldersTest(unittest.TestCase):
         """Runs the command on the CD by both tools; returns what each gave: exit code, standard
         output and error with the CD's and the output's folder as "CD" and "OUT", the CD's files
         after it, and the folder the output went to."""
-        name = source if source not in (None, SAMPLE) else "Produkt-CD"
+        name = source if source not in (None, SAMPLE, MISSING) else "Produkt-CD"
         results = []
         for system, where in (("linux", self.linux_places[number % 2]), ("windows", self.places[number % 2])):
             out = os.path.join(where, f"{command}-{number}")
