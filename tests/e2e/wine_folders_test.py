@@ -17,6 +17,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 import sample_cd  # noqa: E402
+from tool_iso_test import joliet_label  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..")
@@ -77,8 +78,13 @@ def tree(folder):
 
 
 def image_listing(iso, work):
-    """What the image holds, as xorriso (Rock Ridge: mode, size, name) and isoinfo (Joliet names)
-    list it, and every file's bytes."""
+    """What the image holds: its names (ISO 9660's, from the primary descriptor, and Joliet's),
+    its files as xorriso (Rock Ridge: mode, size, name) and isoinfo (Joliet names) list them, and
+    every file's bytes."""
+    with open(iso, "rb") as f:
+        f.seek(16 * 2048)
+        primary = f.read(2048)
+    labels = (primary[40:72].decode("ascii").rstrip(), joliet_label(iso))
     listed = subprocess.run(["xorriso", "-indev", iso, "-find", "/", "-exec", "lsdl"], capture_output=True,
                             text=True, timeout=120, check=True).stdout.splitlines()
     rock_ridge = sorted((line.split()[0], line.split()[4], line.split(" '", 1)[1]) for line in listed)
@@ -87,14 +93,15 @@ def image_listing(iso, work):
     out = os.path.join(work, os.path.basename(iso) + ".files")
     subprocess.run(["xorriso", "-osirrox", "on", "-indev", iso, "-extract", "/", out], capture_output=True,
                    timeout=120, check=True)
-    return rock_ridge, sorted(joliet), tree(out)
+    return labels, rock_ridge, sorted(joliet), tree(out)
 
 
 # The commands of the table: each runs once on each of its CDs, by the Linux tool in a folder of
 # its own and by the Windows tool in a folder of the table's places, taken by turns. A CD is a
 # fixture of the checker's tests, SAMPLE (the sample CD with its Windows menu program and Windows
-# programs in its programs' places), None (a new folder) or MISSING. In the arguments ("cd", NAME) is a path in the CD, ("out",
-# NAME) one beside it.
+# programs in its programs' places), None (a new folder) or MISSING (a folder that is not there,
+# named beyond Windows-1252 in either place). In the arguments ("cd", NAME) is a path in the CD,
+# ("out", NAME) one beside it.
 SAMPLE = "the sample CD"
 MISSING = "a folder that is not there"
 CHECK_FIXTURES = sorted(os.listdir(FIXTURES))
@@ -189,7 +196,7 @@ class WineFoldersTest(unittest.TestCase):
         """Runs the command on the CD by both tools; returns what each gave: exit code, standard
         output and error with the CD's and the output's folder as "CD" and "OUT", the CD's files
         after it, and the folder the output went to."""
-        name = source if source not in (None, SAMPLE, MISSING) else "Produkt-CD"
+        name = {None: "Produkt-CD", SAMPLE: "Produkt-CD", MISSING: "Płyta-CD"}.get(source, source)
         results = []
         for system, where in (("linux", self.linux_places[number % 2]), ("windows", self.places[number % 2])):
             out = os.path.join(where, f"{command}-{number}")
@@ -270,8 +277,10 @@ class WineFoldersTest(unittest.TestCase):
             return
         self.assertIn("read back: ", windows["out"])
         listings = [image_listing(os.path.join(r["folder"], "Προϊόν.iso"), r["folder"]) for r in (linux, windows)]
-        self.assertEqual(listings[1], listings[0])
-        modes = {name: mode for mode, _, name in listings[1][0]}
+        # Part by part, so that a difference reads without the files' bytes.
+        for found, expected in zip(listings[1], listings[0]):
+            self.assertEqual(found, expected)
+        modes = {name: mode for mode, _, name in listings[1][1]}
         self.assertEqual(modes["/start'"], "-r-xr-xr-x")
         self.assertEqual(modes["/autorun'"], "-r-xr-xr-x")
 
