@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/Codepage.h"
@@ -513,14 +515,22 @@ bool WaitAndDispatch(std::uint64_t until) {
   for (x11::FormWindow* w : x->Windows()) w->PaintDamage();
   // XPending sends what the paints queued and reads what has arrived. A wait that ends without
   // input leaves nothing to read: the menu idles between timer ticks, and each look at the
-  // connection would cost it a system call.
-  if (XPending(dpy) == 0) {
+  // connection would cost it a system call. Nor is there anything to send or read when the
+  // last wait ended with the connection silent and nothing has been asked of the server since
+  // (no request, a round trip among them, and no event taken into Xlib's queue): an idle tick
+  // then goes straight back to the wait, without the look's two system calls.
+  static std::optional<std::pair<unsigned long, unsigned long>> silentAt;
+  const auto mark = [dpy] { return std::make_pair(NextRequest(dpy), LastKnownRequestProcessed(dpy)); };
+  const bool silent = silentAt == mark() && QLength(dpy) == 0;
+  silentAt.reset();
+  if (silent || XPending(dpy) == 0) {
     int timeout = -1;
     if (until != UINT64_MAX) {
       const std::uint64_t now = Now();
       timeout = until <= now ? 0 : static_cast<int>(std::min<std::uint64_t>(until - now, INT_MAX));
     }
     const bool readable = x11::readers::Wait(*x, timeout);
+    if (!readable) silentAt = mark();
     if (x11::readers::RunAction() || !readable) return false;
   }
   // One input event per call, as a Windows message loop takes one message at a time: the

@@ -3,9 +3,11 @@ the real pointer moved with xdotool, frames read from the screen, launches obser
 recorder program that writes down its arguments and working folder."""
 
 import os
+import re
 import shutil
 import stat
 import tempfile
+import time
 import unittest
 
 import harness
@@ -163,6 +165,39 @@ class MenuTest(unittest.TestCase):
         win = self.main_window(prog)
         self.assertEqual(win.geometry()[3], 422)
         self.close_menu(prog, win)
+
+    def test_an_idle_menu_only_waits_for_its_next_tick(self):
+        """While the pointer rests on the window, a tick of the menu's timer costs it one system
+        call, the wait for the next tick: no look at the connection, no request to the server."""
+        if not shutil.which("strace"):
+            self.skipTest("strace is not installed (scripts/setup installs it)")
+        cd = self.new_cd()
+        trace = os.path.join(cd.root, "calls.trace")
+        tracer = harness.Program(["strace", "-f", "-ttt", "-qq", "-o", trace, os.path.join(cd.root, "start")],
+                                 self.x, cwd=cd.root, env={"CDSTART_RECORDER_LOG": cd.log})
+        self.addCleanup(tracer.stop)
+        def children():
+            with open(f"/proc/{tracer.pid}/task/{tracer.pid}/children") as f:
+                return f.read().split()
+
+        menu = harness.wait_for(children, what="the traced menu")[0]
+        win = harness.Window(self.x, harness.wait_for(lambda: self.x.windows(pid=int(menu)), timeout=30,
+                                                      what="the traced menu's window")[0])
+        harness.wait_for(lambda: win.geometry()[2] == 584, what="the main window's size")
+        self.x.move(*win.to_screen(420, 40))
+        time.sleep(1.0)  # the move and the first paints handled
+        since = time.time()
+        time.sleep(1.5)
+        until = time.time()
+        tracer.stop()
+        calls = []
+        with open(trace) as f:
+            for line in f:
+                m = re.match(r"\d+\s+(\d+\.\d+)\s+(\w+)\(", line)
+                if m and since < float(m.group(1)) < until:
+                    calls.append(m.group(2))
+        self.assertGreaterEqual(calls.count("poll"), 5, calls)
+        self.assertEqual(sorted(set(calls) - {"poll", "restart_syscall"}), [], calls)
 
     def test_hover_click_and_close(self):
         cd = self.new_cd()
