@@ -339,10 +339,6 @@ std::string ReadFolder(const fs::path& root, const authoring::AddedFiles& added,
       return "cannot read " + path + ": " + why;
     }
   }
-  // Tests change the folder here, between reading and writing, to see the image refused.
-  if (const char* hook = std::getenv("CDSTART_ISO_TEST_HOOK"); hook && *hook) {
-    if (std::system(hook) != 0) return "the test hook failed";
-  }
   return "";
 }
 

@@ -37,6 +37,24 @@ def cdstart(*args, **kwargs):
                           **kwargs)
 
 
+_between = {}
+
+
+def between_read_and_write(command):
+    """The environment in which `cdstart iso` runs the shell command once, after it has read the
+    CD folder and before it writes the image: between_read_and_write.c, preloaded."""
+    if "library" not in _between:
+        work = tempfile.mkdtemp(prefix="cdstart-between-")
+        library = os.path.join(work, "between_read_and_write.so")
+        subprocess.run(["cc", "-shared", "-fPIC", "-O1", "-o", library,
+                        os.path.join(os.path.dirname(os.path.abspath(__file__)), "between_read_and_write.c"),
+                        "-ldl"], check=True, timeout=120)
+        _between["library"] = library
+    # The sanitizer build's runtime would otherwise insist on being loaded first.
+    asan = ":".join(o for o in (os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0") if o)
+    return dict(os.environ, LD_PRELOAD=_between["library"], CDSTART_BETWEEN=command, ASAN_OPTIONS=asan)
+
+
 def release(name):
     """The release program the tool adds to a disc (build/<target>/release)."""
     build = os.path.dirname(os.path.dirname(harness.tool("cdstart")))
@@ -484,7 +502,7 @@ class WhatGoesOnTheDisc(NewCd):
 
         # Changed through one name after it was read: both names are refused.
         os.remove(self.iso)
-        env = dict(os.environ, CDSTART_ISO_TEST_HOOK="echo mehr >> " + os.path.join(cd, names[1]))
+        env = between_read_and_write("echo mehr >> " + os.path.join(cd, names[1]))
         result = cdstart("iso", cd, "--out", self.iso, env=env)
         for name in names:
             self.assertRegex(result.stderr.decode(),
@@ -529,7 +547,7 @@ class WhatGoesOnTheDisc(NewCd):
                 self.new_cd()
                 manual = os.path.join(cd, "Handbuch", "handbuch.htm")
                 # Between reading the folder and writing the image: deterministic, no race.
-                env = dict(os.environ, CDSTART_ISO_TEST_HOOK=command.format(f=manual))
+                env = between_read_and_write(command.format(f=manual))
                 result = cdstart("iso", cd, "--out", self.iso, "--force", env=env)
                 self.assert_refused(result, message)
 

@@ -89,8 +89,9 @@ class WineLinksTest(unittest.TestCase):
         code, out, err = self.wine("iso", windows_path(cd), "--out", windows_path(windows_iso))
         self.assertEqual(code, 0, err)
         self.assertIn("read back: ", out)
-        rock_ridge, joliet, files = image_listing(windows_iso, self.work)
-        self.assertEqual((rock_ridge, joliet, files), image_listing(linux_iso, self.work))
+        listing = image_listing(windows_iso, self.work)
+        self.assertEqual(listing, image_listing(linux_iso, self.work))
+        _, _, joliet, files = listing
         with open(os.path.join(cd, "lizenz", "lizenz.txt"), "rb") as f:
             licence = f.read()
         self.assertEqual(files[os.path.join("Handbuch", "lizenz.txt")], licence)
