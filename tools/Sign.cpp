@@ -66,9 +66,12 @@ int RunSign(int argc, char** argv) {
     return 2;
   }
 #ifdef _WIN32
-  std::fputs("cdstart sign: the Windows build of the tool cannot sign. Sign start.exe with signtool of "
-             "the Windows SDK (signtool sign /fd SHA256 /f FILE.pfx /p PASSWORD start.exe), or run "
-             "cdstart sign on Linux, which signs through osslsigncode\n",
+  // The way named keeps the password off every command line: Windows asks for it once, when the
+  // certificate is imported.
+  std::fputs("cdstart sign: the Windows build of the tool cannot sign. Import FILE.pfx into your "
+             "certificate store (open it in Explorer) and sign start.exe with signtool of the Windows "
+             "SDK (signtool sign /fd SHA256 /a start.exe), or run cdstart sign on Linux, which signs "
+             "through osslsigncode\n",
              stderr);
   return 1;
 #else

@@ -294,6 +294,7 @@ class BrandTest(unittest.TestCase):
         result = cdstart("sign", cd, "--pfx", pfx, "--password-file", pw)
         self.assertEqual(result.returncode, 0, result.stderr.decode())
         self.assertIn("start.exe: signed by /CN=Beispiel Verlag GmbH", result.stdout.decode())
+        self.assertNotIn(b"geheim", result.stdout + result.stderr, "the password is never shown")
         exe = os.path.join(cd, "start.exe")
         verify = subprocess.run(["osslsigncode", "verify", "-CAfile", cert, "-in", exe], capture_output=True,
                                 timeout=120)
@@ -363,6 +364,7 @@ class BrandTest(unittest.TestCase):
                 result = cdstart(*args)
                 self.assertEqual(result.returncode, code, result.stderr.decode())
                 self.assertIn(says, result.stderr.decode())
+                self.assertNotIn(b"richtig", result.stdout + result.stderr, "the password is never shown")
                 self.assertEqual(snapshot(args[1]), before)
 
         # A read-only copy (as copied from a disc): refused before anything is written.
@@ -420,6 +422,7 @@ class WindowsToolTest(unittest.TestCase):
         result = run("sign", windows(cd), "--pfx", windows(icon))
         self.assertEqual(result.returncode, 1)
         self.assertIn(b"signtool", result.stderr)
+        self.assertNotIn(b"/p ", result.stderr, "no password on a command line")
 
 
 class SignatureVerdictTest(unittest.TestCase):

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "config/Settings.h"
+#include "launch/NeedfulThings.h"
 #include "mainmenu/MainLayout.h"
 #include "menu/Count.h"
 #include "platform/System.h"
@@ -204,18 +205,20 @@ void CheckSubMenuSwitch(CheckRun& run, const LoadedIni& ini, const config::MainS
   if (s.ViewerSwitch != "on") {
     if (folder && !MeantAsOn(s.ViewerSwitch)) {
       run.Add(ini.file, line, Severity::Note,
-              "the CD has " + file.onDisc +
-                  ", but Viewer is not \"on\": the entry \"Zusatzsoftware\" is hidden");
+              "the CD has " + file.onDisc + ", but Viewer is not \"on\": the entry " +
+                  Quoted(mainmenu::kCaptionViewer) + " is hidden");
     }
     return;
   }
-  EntryReport r = Launching("main window", "sub-menu", ini.file, line, "Zusatzsoftware", {});
+  EntryReport r = Launching("main window", "sub-menu", ini.file, line, mainmenu::kCaptionViewer, {});
   if (!folder) {
-    r.answer = "refuses: neither Viewer\\viewer.ini nor Zusatzsoftware\\viewer.ini is on the CD";
+    // The sub-menu's files in the order the menu looks for them.
+    const std::string lookedFor = std::string("neither ") + launch::kSubMenuFolders[0] + "\\viewer.ini nor " +
+                                  launch::kSubMenuFolders[1] + "\\viewer.ini is on the CD";
+    r.answer = "refuses: " + lookedFor;
     r.message = kViewerMissingText;
     run.Add(ini.file, line, Severity::Error,
-            "Viewer=on shows \"Zusatzsoftware\", but neither Viewer\\viewer.ini nor "
-            "Zusatzsoftware\\viewer.ini is on the CD: a click shows " +
+            "Viewer=on shows " + Quoted(mainmenu::kCaptionViewer) + ", but " + lookedFor + ": a click shows " +
                 Quoted(kViewerMissingText));
     run.report.entries.push_back(std::move(r));
     return;
@@ -263,8 +266,8 @@ void CheckMainWindow(CheckRun& run, const LoadedIni& ini) {
   const IniLayout& L = ini.layout;
 
   CheckBack(run, ini, s);
-  CheckSwitch(run, ini, "DEMO", "Demo", s.DemoSwitch, "Demo-Versionen");
-  CheckSwitch(run, ini, "VIEWER", "Viewer", s.ViewerSwitch, "Zusatzsoftware");
+  CheckSwitch(run, ini, "DEMO", "Demo", s.DemoSwitch, mainmenu::kCaptionDemo);
+  CheckSwitch(run, ini, "VIEWER", "Viewer", s.ViewerSwitch, mainmenu::kCaptionViewer);
   CheckMnemonics(run, ini.file, L.LineOf("HEADER", "header"), "header", s.Header,
                  mainmenu::EscapeAmpersand(s.Header), true);
   CheckMnemonics(run, ini.file, L.LineOf("HEADER", "header2"), "header2", s.Header2,
