@@ -674,7 +674,7 @@ TEST_F(MainMenu, LabelsHoldTheirTextAtTheDevicesScaleFromTheStart) {
       EXPECT_TRUE(holdsText(*l, factor)) << '"' << l->Caption() << "\" is " << l->Width() << " wide";
     }
   };
-  for (double factor : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+  for (double factor : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 4.0}) {
     SCOPED_TRACE(factor);
     SetUp();
     Screen.SetScaleFactor(factor);
@@ -691,9 +691,11 @@ TEST_F(MainMenu, LabelsHoldTheirTextAtTheDevicesScaleFromTheStart) {
   SetUp();
   cd.Write("lizenz/lizenz.txt", "x");
   Start(Entries("1", {"Eins"}));
-  Screen.SetScaleFactor(1.75);
-  Main->ScaleChanged();
-  EXPECT_TRUE(holdsText(*Main->lblLizenz, 1.75));
+  for (double factor : {1.75, 3.0}) {
+    Screen.SetScaleFactor(factor);
+    Main->ScaleChanged();
+    EXPECT_TRUE(holdsText(*Main->lblLizenz, factor)) << factor;
+  }
 }
 
 // Debug mode: the "Info" button holds its caption, keeps its right edge, and Tab and Shift+Tab
