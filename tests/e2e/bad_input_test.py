@@ -117,9 +117,11 @@ class BadInputTest(unittest.TestCase):
     def dismiss_box(self, prog, known=()):
         """Waits for a message box (a window of the program besides the known ones), presses
         Enter on it and waits until it has gone."""
-        box = harness.wait_for(lambda: [w for w in self.x.windows(pid=prog.pid) if w not in known],
+        # Not the main window (584 x 422); a box's width alone may be 584, as it follows its
+        # text, which names the CD's temporary folder.
+        box = harness.wait_for(lambda: [w for w in self.x.windows(pid=prog.pid) if w not in known
+                                        and harness.Window(self.x, w).geometry()[2:] != (584, 422)],
                                what="a message box")[0]
-        self.assertNotEqual(harness.Window(self.x, box).geometry()[2], 584, "a box, not the menu")
         self.x.key("Return")
         harness.wait_for(lambda: box not in self.x.windows(pid=prog.pid), what="the box to close")
 

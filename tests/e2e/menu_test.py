@@ -171,6 +171,9 @@ class MenuTest(unittest.TestCase):
         call, the wait for the next tick: no look at the connection, no request to the server."""
         if not shutil.which("strace"):
             self.skipTest("strace is not installed (scripts/setup installs it)")
+        if os.environ.get("CDSTART_SANITIZED"):
+            # Its own calls besides, and traced its start-up is too slow for the window's wait.
+            self.skipTest("the system calls of a tick are the plain build's")
         cd = self.new_cd()
         trace = os.path.join(cd.root, "calls.trace")
         tracer = harness.Program(["strace", "-f", "-ttt", "-qq", "-o", trace, os.path.join(cd.root, "start")],

@@ -218,7 +218,7 @@ class ReaderTest(unittest.TestCase):
                 harness.wait_for(lambda: self.x.focus() == win.id, what="the menu to take the keys")
                 self.x.move(2, 2)
                 self.x.key("Escape")
-                self.assertEqual(prog.wait_exit(timeout=20), 0)
+                self.assertEqual(prog.wait_exit(timeout=20), 0, prog.stderr())
                 self.assertEqual(prog.stderr(), "", "nothing said about readers")
                 prog.stop()
 
