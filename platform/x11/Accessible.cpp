@@ -4,10 +4,14 @@
 #include <atk/atk.h>
 #include <dlfcn.h>
 #include <poll.h>
-#include <sys/stat.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -393,16 +397,70 @@ const gchar* ToolkitVersion() { return "1.0"; }
 // The bridge's complaints about a missing or dead bus go nowhere: the menu runs without it.
 void Discard(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
 
+// Whether a program listens at a Unix socket (a path, or an abstract name). A name that does
+// not fit an address is left for the bridge to judge.
+bool Listens(const std::string& name, bool abstract) {
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  const std::size_t at = abstract ? 1 : 0;
+  if (name.empty() || at + name.size() >= sizeof a.sun_path) return true;
+  std::copy(name.begin(), name.end(), a.sun_path + at);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return true;
+  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + at + name.size());
+  const bool listens = connect(fd, reinterpret_cast<const sockaddr*>(&a), length) == 0 || errno == EAGAIN;
+  close(fd);
+  return listens;
+}
+
+// A D-Bus address's value, its %XX escapes undone.
+std::string Unescaped(const std::string& value) {
+  std::string out;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '%' && i + 2 < value.size() && std::isxdigit(static_cast<unsigned char>(value[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(value[i + 2]))) {
+      out += static_cast<char>(std::stoi(value.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += value[i];
+    }
+  }
+  return out;
+}
+
+// One address of a bus address list can be reached: a Unix socket where a bus listens, or an
+// address of another kind, which the bridge knows better.
+bool Reachable(const std::string& address) {
+  if (address.rfind("unix:", 0) != 0) return true;
+  std::size_t from = 5;
+  while (from <= address.size()) {
+    const std::size_t end = std::min(address.find(',', from), address.size());
+    const std::string pair = address.substr(from, end - from);
+    if (pair.rfind("path=", 0) == 0) return Listens(Unescaped(pair.substr(5)), false);
+    if (pair.rfind("abstract=", 0) == 0) return Listens(Unescaped(pair.substr(9)), true);
+    from = end + 1;
+  }
+  return true;
+}
+
 // A session bus is there to be found: named in the environment, or the user's bus in the
-// runtime folder. Without either the bridge would have one started for it, for a reader that is
-// not there.
+// runtime folder, and listening. Without one the bridge would have one started for it, for a
+// reader that is not there; at a bus that is gone it would take its time to give up, and lose
+// a little memory on the way.
 bool SessionBus() {
   const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (address && *address) return true;
+  if (address && *address) {
+    const std::string list = address;
+    for (std::size_t from = 0; from <= list.size();) {
+      const std::size_t end = std::min(list.find(';', from), list.size());
+      if (end > from && Reachable(list.substr(from, end - from))) return true;
+      from = end + 1;
+    }
+    return false;
+  }
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (!runtime || !*runtime) return false;
-  struct stat st{};
-  return stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+  return Listens(std::string(runtime) + "/bus", false);
 }
 
 void Start() {

@@ -10,10 +10,12 @@ import json
 import os
 import re
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
 import threading
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -156,6 +158,8 @@ class ReaderTest(unittest.TestCase):
         prog, win, reader = self.start()
         app = reader.tree()
         self.assertEqual((app["role"], app["toolkit"]), ("application", "cdstart"))
+        with open(f"/proc/{prog.pid}/maps") as f:
+            self.assertTrue("libatk-bridge" in f.read(), "the bridge, which the cases without a bus never load")
         main = reader.window("frame")
         self.assertIn("active", main["states"])
         menu, link, button = "menu item", "link", "push button"
@@ -210,18 +214,32 @@ class ReaderTest(unittest.TestCase):
         self.assertEqual(prog.wait_exit(timeout=20), 0)
 
     def test_without_a_bus_the_menu_starts_as_ever_and_says_nothing(self):
-        for what, env in [("a dead bus", {"DBUS_SESSION_BUS_ADDRESS": "unix:path=/nonexistent/bus"}),
-                          ("no bus", {"DBUS_SESSION_BUS_ADDRESS": "", "XDG_RUNTIME_DIR": ""})]:
+        # A socket file that no bus listens at any more, as a bus that ended leaves it.
+        stale = os.path.join(tempfile.mkdtemp(prefix="cdstart-stale-bus-"), "bus")
+        with socket.socket(socket.AF_UNIX) as s:
+            s.bind(stale)
+        cases = [("a dead bus", {"DBUS_SESSION_BUS_ADDRESS": "unix:path=/nonexistent/bus"}),
+                 ("a stale socket", {"DBUS_SESSION_BUS_ADDRESS": "unix:path=" + stale + ",guid=0123"}),
+                 ("a dead abstract name and an escaped path",
+                  {"DBUS_SESSION_BUS_ADDRESS": "unix:abstract=cdstart-no-bus;unix:path=%2fnonexistent%2fbus"}),
+                 ("a stale bus of the runtime folder",
+                  {"DBUS_SESSION_BUS_ADDRESS": "", "XDG_RUNTIME_DIR": os.path.dirname(stale)}),
+                 ("no bus", {"DBUS_SESSION_BUS_ADDRESS": "", "XDG_RUNTIME_DIR": ""})]
+        for what, env in cases:
             with self.subTest(what):
                 prog = harness.Program([os.path.join(self.cd, "start")], self.x, cwd=self.cd, env=env)
-                win = prog.window()
-                harness.wait_for(lambda: self.x.focus() == win.id, what="the menu to take the keys")
-                self.x.move(2, 2)
-                self.x.key("Escape")
-                self.assertEqual(prog.wait_exit(timeout=20), 0, prog.stderr())
-                self.assertEqual(prog.stderr(), "", "nothing said about readers")
-                prog.stop()
-
+                try:  # ended with its case: a menu still open would take the next start as its own
+                    win = prog.window()
+                    harness.wait_for(lambda: self.x.focus() == win.id, what="the menu to take the keys")
+                    time.sleep(0.5)  # idle waits after the window came, where the bridge would start
+                    with open(f"/proc/{prog.pid}/maps") as f:
+                        self.assertFalse("libatk-bridge" in f.read(), "no bridge tried where no bus listens")
+                    self.x.move(2, 2)
+                    self.x.key("Escape")
+                    self.assertEqual(prog.wait_exit(timeout=20), 0, prog.stderr())
+                    self.assertEqual(prog.stderr(), "", "nothing said about readers")
+                finally:
+                    prog.stop()
 
 def main():
     # The accessibility bus puts its socket under XDG_RUNTIME_DIR, or in ~/.cache without one: a
