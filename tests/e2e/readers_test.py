@@ -213,6 +213,21 @@ class ReaderTest(unittest.TestCase):
         self.x.key("Escape")
         self.assertEqual(prog.wait_exit(timeout=20), 0)
 
+    def test_a_bus_address_with_escapes_is_the_bus(self):
+        live = os.environ["DBUS_SESSION_BUS_ADDRESS"]  # this run's own bus
+        escaped = re.sub(r"(path|abstract)=([^,;]*)", lambda m: m.group(1) + "=" + m.group(2).replace("/", "%2f"), live)
+        self.assertNotEqual(escaped, live)
+        prog = harness.Program([os.path.join(self.cd, "start")], self.x, cwd=self.cd,
+                               env={"DBUS_SESSION_BUS_ADDRESS": "unix:path=/nonexistent/bus;" + escaped})
+        self.addCleanup(prog.stop)
+        win = prog.window()
+        harness.wait_for(win.mapped, what="the menu's window to map")
+
+        def bridge():
+            with open(f"/proc/{prog.pid}/maps") as f:
+                return "libatk-bridge" in f.read()
+        harness.wait_for(bridge, what="the bridge, started for the bus the second address names")
+
     def test_without_a_bus_the_menu_starts_as_ever_and_says_nothing(self):
         # A socket file that no bus listens at any more, as a bus that ended leaves it.
         stale = os.path.join(tempfile.mkdtemp(prefix="cdstart-stale-bus-"), "bus")
