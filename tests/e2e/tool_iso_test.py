@@ -40,9 +40,10 @@ def cdstart(*args, **kwargs):
 _between = {}
 
 
-def between_read_and_write(command):
+def between_read_and_write(command, at="CDSTART_BETWEEN"):
     """The environment in which `cdstart iso` runs the shell command once, after it has read the
-    CD folder and before it writes the image: between_read_and_write.c, preloaded."""
+    CD folder and before it writes the image (or, with at="CDSTART_AT_RENAME", a command runs
+    once after its first rename): between_read_and_write.c, preloaded."""
     if "library" not in _between:
         work = tempfile.mkdtemp(prefix="cdstart-between-")
         library = os.path.join(work, "between_read_and_write.so")
@@ -52,7 +53,7 @@ def between_read_and_write(command):
         _between["library"] = library
     # The sanitizer build's runtime would otherwise insist on being loaded first.
     asan = ":".join(o for o in (os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0") if o)
-    return dict(os.environ, LD_PRELOAD=_between["library"], CDSTART_BETWEEN=command, ASAN_OPTIONS=asan)
+    return dict(os.environ, LD_PRELOAD=_between["library"], ASAN_OPTIONS=asan, **{at: command})
 
 
 def release(name):
@@ -653,6 +654,25 @@ class WhatGoesOnTheDisc(NewCd):
         self.assertEqual(result.returncode, 0, result.stderr.decode())
         self.assertIn("left out: start.ini.bak: a backup that cdstart fix keeps", result.stdout.decode())
         self.assertNotIn("start.ini.bak", rock_ridge_names(self.iso))
+
+        # An editor's save while fix runs (here: once its backup is made) is kept, and so is the
+        # folder: no backup, no temporary file, and the file is fixed by the next run.
+        with open(start, "wb") as f:
+            f.write(crlf.replace(b"\r\n", b"\n"))
+        os.remove(start + ".bak")
+        saved = crlf.replace(b"\r\n", b"\n").replace(b"[", b"; gespeichert\n[", 1)
+        with open(os.path.join(self.dir, "saved.ini"), "wb") as f:
+            f.write(saved)
+        editor = between_read_and_write(f"cp {os.path.join(self.dir, 'saved.ini')} {start}", at="CDSTART_AT_RENAME")
+        raced = cdstart("fix", cd, env=editor)
+        self.assertEqual(raced.returncode, 1, raced.stdout.decode())
+        self.assertIn("start.ini cannot be written (it changed while it was fixed); left as it was",
+                      raced.stderr.decode())
+        with open(start, "rb") as f:
+            self.assertEqual(f.read(), saved, "the editor's save")
+        self.assertEqual(sorted(n for n in os.listdir(cd) if n.startswith("start.ini")), ["start.ini"])
+        self.assertEqual(cdstart("fix", cd).returncode, 0)
+        os.remove(start + ".bak")
 
         # What fix cannot do is an exit code: a link leading out, a folder without the file.
         outside = os.path.join(self.dir, "anderswo.ini")

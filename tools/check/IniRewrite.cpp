@@ -66,12 +66,18 @@ std::string FreeBackupName(const fs::path& file) {
   }
 }
 
-// `bytes` as the new file `path`, whole or not at all.
-std::string WriteWhole(const fs::path& path, const std::string& bytes, unsigned mode) {
+// `bytes` as the new file `path`, whole or not at all. With `was`, only while `path` still holds
+// exactly that when the new file is ready: what an editor saved meanwhile is never replaced.
+std::string WriteWhole(const fs::path& path, const std::string& bytes, unsigned mode,
+                       const std::string* was = nullptr) {
   std::string error;
   std::optional<TempFile> file = TempFile::Create(path, error, mode);
-  if (file && file->Write(bytes, error) && file->Commit(error)) return "";
-  return error;
+  if (!file || !file->Write(bytes, error) || !file->Sync(error)) return error;
+  std::string now;
+  if (was && (ReadFile(path, now) != platform::ReadStatus::Ok || now != *was)) {
+    return "it changed while it was fixed";
+  }
+  return file->Commit(error) ? "" : error;
 }
 
 FixedFile Fix(const fs::path& root, const DiscEntry& e) {
@@ -107,7 +113,7 @@ FixedFile Fix(const fs::path& root, const DiscEntry& e) {
     f.error = "cannot keep a backup (" + error + "); left as it was";
     return f;
   }
-  if (std::string error = WriteWhole(file, r.bytes, mode); !error.empty()) {
+  if (std::string error = WriteWhole(file, r.bytes, mode, &bytes); !error.empty()) {
     // One backup a run, and none of a run that changed nothing.
     fs::remove(backup, ec);
     f.error = "cannot be written (" + error + "); left as it was";
