@@ -4,6 +4,7 @@ drawn and its texts drawn at twice the height (sharp, not stretched)."""
 
 import os
 import subprocess
+import time
 import unittest
 
 import harness
@@ -29,11 +30,18 @@ class ScalingTest(unittest.TestCase):
         cls.addClassCleanup(cls.x.stop)
         cls.cd = Cd()
         cls.addClassCleanup(cls.cd.remove)
+        cls.started = []
 
     def start(self, dpi, size):
+        # A window shows what lies beneath it until its first paint: an earlier menu's window,
+        # which the server removes only once it has seen that program go, would pass for this
+        # one's picture.
+        for pid in self.started:
+            harness.wait_for(lambda: not self.x.windows(pid=pid), what=f"the window of {pid} to go")
         set_dpi(self.x, dpi)
         prog = harness.Program([os.path.join(self.cd.root, "start")], self.x, cwd=self.cd.root,
                                env={"CDSTART_RECORDER_LOG": self.cd.log})
+        self.started.append(prog.pid)
         self.addCleanup(prog.stop)
         win = prog.window()
         harness.wait_for(lambda: win.geometry()[2:] == size, what=f"the window at {size}")
@@ -51,7 +59,8 @@ class ScalingTest(unittest.TestCase):
 
     def caption_height(self, win, scale):
         """The ink height of entry 1's caption ("Werkzeug starten", at 50, 104 logical)."""
-        # The window is black until its first paint: wait for the caption on its background.
+        # The window shows the black beneath it until its first paint: wait for the caption on
+        # its background.
         def caption():
             rows = ink_rows(self.x, win, 50 * scale, 100 * scale, 100 * scale, 24 * scale)
             return rows if rows and len(rows) < 24 * scale else None
@@ -100,7 +109,7 @@ class ScalingTest(unittest.TestCase):
         def grey_columns():
             sx, sy = win.to_screen(left, top)
             rows = self.x.pixels(sx, sy, width, height)
-            # Until the zone is painted it is the window's black: black is no grey ink.
+            # Until the zone is painted it shows the black beneath: black is no grey ink.
             if any(p == (0, 0, 0) for row in rows for p in row):
                 return None
             cols = [x for x in range(width)
@@ -108,9 +117,15 @@ class ScalingTest(unittest.TestCase):
             blue = any(p[2] > p[0] + 80 for row in rows for p in row)
             return None if blue or not cols else (cols[0], cols[-1])
 
+        def settled():
+            """The grey columns once two looks a fifth of a second apart agree."""
+            first = grey_columns()
+            time.sleep(0.2)
+            return first if first is not None and first == grey_columns() else None
+
         self.x.move(3, 3)
         harness.wait_for(lambda: ink_rows(self.x, win, 62, 125, 125, 30), what="the first paint")
-        before = harness.wait_for(grey_columns, what="the grey link")
+        before = harness.wait_for(settled, what="the grey link")
         self.x.move(*win.to_screen(440, 490))
         sx, sy = win.to_screen(left, top)
         harness.wait_for(lambda: any(p[2] > p[0] + 80 for row in self.x.pixels(sx, sy, width, height)
