@@ -30,6 +30,10 @@ int cdstart_pthread_once(pthread_once_t*, void (*)());
 CDSTART_OLDEST(cdstart_pthread_once, pthread_once);
 int cdstart_pthread_key_create(pthread_key_t*, void (*)(void*));
 CDSTART_OLDEST(cdstart_pthread_key_create, __pthread_key_create);
+int cdstart_pthread_create(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+CDSTART_OLDEST(cdstart_pthread_create, pthread_create);
+int cdstart_pthread_join(pthread_t, void**);
+CDSTART_OLDEST(cdstart_pthread_join, pthread_join);
 void* cdstart_dlopen(const char*, int);
 CDSTART_OLDEST(cdstart_dlopen, dlopen);
 void* cdstart_dlsym(void*, const char*);
@@ -66,6 +70,11 @@ int __wrap_pthread_once(pthread_once_t* once, void (*routine)()) { return cdstar
 int __wrap___pthread_key_create(pthread_key_t* key, void (*destructor)(void*)) {
   return cdstart_pthread_key_create(key, destructor);
 }
+int __wrap_pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*),
+                          void* argument) {
+  return cdstart_pthread_create(thread, attributes, start, argument);
+}
+int __wrap_pthread_join(pthread_t thread, void** result) { return cdstart_pthread_join(thread, result); }
 void* __wrap_dlopen(const char* file, int mode) { return cdstart_dlopen(file, mode); }
 void* __wrap_dlsym(void* handle, const char* name) { return cdstart_dlsym(handle, name); }
 int __wrap_dladdr(const void* address, Dl_info* info) { return cdstart_dladdr(address, info); }

@@ -22,8 +22,11 @@ void EntryReads(std::array<MenuEntrySettings, 6>& entries, Visit&& visit) {
   }
 }
 
+constexpr const char* kBrandSection = "BACK";
+constexpr const char* kBrandKey = "back";
+
 constexpr auto MainReads = [](MainSettings& s, auto&& visit) {
-  visit("BACK", "back", s.Back);
+  visit(kBrandSection, kBrandKey, s.Back);
   visit("SUPPORT", "HOTLINE", s.Hotline);
   visit("SUPPORT", "TEL", s.Tel);
   visit("SUPPORT", "MAIL", s.Mail);
@@ -80,6 +83,11 @@ SubMenuSettings& TheSubMenuSettings() {
 
 void ReadMainSettings(const std::string& iniPath, MainSettings& s) {
   ReadInto(iniPath, s, MainReads);
+}
+
+std::string ReadBrandSetting(const std::string& iniPath) {
+  const TIniFile ini(iniPath, {{kBrandSection, kBrandKey}});
+  return ini.ReadString(kBrandSection, kBrandKey, MainSettings{}.Back);
 }
 
 void ReadSubMenuSettings(const std::string& iniPath, SubMenuSettings& s) {

@@ -42,6 +42,9 @@ SubMenuSettings& TheSubMenuSettings();
 
 // The 36 reads of the start-up configuration file, in order.
 void ReadMainSettings(const std::string& iniPath, MainSettings& s);
+// The first of those reads alone ([BACK] back, the brand): the main window starts decoding the
+// brand's picture with it before the windows are made, which is when the file is read in full.
+std::string ReadBrandSetting(const std::string& iniPath);
 // The 25 reads of a "viewer.ini", in order.
 void ReadSubMenuSettings(const std::string& iniPath, SubMenuSettings& s);
 // ProgramFolder + SubMenuFolder + "\viewer.ini" into TheSubMenuSettings().

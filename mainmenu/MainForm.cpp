@@ -87,6 +87,11 @@ TMain::TMain() {
   imgQUAREL = MakeImage(*this, 0, 0, 585, 425);
   imgQUAREL->SetCenter(true);
   LoadBlob(imgQUAREL->Picture(), assets::QuarelPicture());
+  // The brand's picture is decoded beside the font set-up that the first label below starts,
+  // which takes longer; ReadSettings shows it.
+  if (const auto brand = mainmenu::BrandPicture(config::ReadBrandSetting(config::StartupIniPath()))) {
+    BrandImage(*brand)->Picture().DecodeAside();
+  }
 
   auto makeCaption = [this](int top, const char* name) {
     TLabel* l = Make<TLabel>();
@@ -210,10 +215,9 @@ void TMain::ReadSettings() {
     imgXtra->PictureChanged();
   }
 
-  TImage* const pictures[] = {imgQUAREL, imgMeldor, imgPovane, imgZEMPA, imgXtra};  // by Brand
-  for (TImage* img : pictures) img->Hide();
+  for (TImage* img : {imgQUAREL, imgMeldor, imgPovane, imgZEMPA, imgXtra}) img->Hide();
   if (picture) {
-    TImage* brand = pictures[static_cast<int>(*picture)];
+    TImage* brand = BrandImage(*picture);
     brand->SetBounds(0, 0, 585, 425);
     brand->Show();
   }
@@ -233,6 +237,11 @@ void TMain::ReadSettings() {
     lblHeaderHigh->Hide();
     lblHeaderLow->Hide();
   }
+}
+
+TImage* TMain::BrandImage(mainmenu::Brand brand) const {
+  TImage* const pictures[] = {imgQUAREL, imgMeldor, imgPovane, imgZEMPA, imgXtra};  // by Brand
+  return pictures[static_cast<int>(brand)];
 }
 
 void TMain::ArrangeEntries() {

@@ -78,6 +78,8 @@ class TMain : public vcl::TForm {
   int AccessibleFocus() const override;
 
  private:
+  // The picture of a brand, the author's own ("xtra.jpg") among them.
+  vcl::TImage* BrandImage(mainmenu::Brand brand) const;
   mainmenu::HoverInput HoverNow(int x, int y) const;
   // Selects a zone as a key does and shows it at once, through the tick.
   void SelectZone(mainmenu::MenuZone zone);

@@ -97,6 +97,26 @@ void Sleep(unsigned milliseconds);
 // Milliseconds since system start, as an unsigned 32-bit count.
 std::uint32_t GetTickCount();
 
+// --- work beside the program's thread ---------------------------------------------------------
+// A job run on a thread of its own while the program goes on: the start-up's picture decoding
+// and font set-up, each of which waits for the other otherwise. Where the system gives no
+// thread the job has run when the constructor returns. Until Wait has returned, what the job
+// writes is the job's alone; Wait returns once it has run, and the destructor waits too.
+class AsideJob {
+ public:
+  explicit AsideJob(std::function<void()> job);
+  AsideJob(const AsideJob&) = delete;
+  AsideJob& operator=(const AsideJob&) = delete;
+  ~AsideJob();
+  void Wait();
+
+ private:
+  static void Run(AsideJob* self) { self->job_(); }
+  std::function<void()> job_;
+  std::uintptr_t thread_ = 0;  // the system's handle of the thread; 0 when none runs
+  friend struct AsideStart;
+};
+
 // --- version resource ---------------------------------------------------------------------------
 struct ProductVersion {
   std::uint32_t MS = 0;  // high 16 bits: major, low 16 bits: minor

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class AsideJob;
+}
+
 namespace vcl {
 
 class TForm;
@@ -95,6 +99,10 @@ struct TRect {
 // A decoded picture: 24-bit RGB rows, top to bottom.
 class TPicture {
  public:
+  TPicture();
+  TPicture(const TPicture& other);
+  TPicture& operator=(const TPicture& other);
+  ~TPicture();
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool Empty() const { return width_ == 0 || height_ == 0; }
@@ -119,8 +127,16 @@ class TPicture {
   // The picture at another size (a high-resolution screen's): a compiled-in JPEG decoded at
   // that size where the decoder's own scaling gives it, else resampled.
   std::vector<std::uint8_t> PixelsAt(int width, int height) const;
+  // Has a compiled-in JPEG not decoded yet decoded beside the program's thread, so that its
+  // pixels are there when a window first paints it; Pixels() waits for them.
+  void DecodeAside();
 
  private:
+  void DecodePending() const;
+  // Waits for a decoding beside the program: every member but the size and serial is its own
+  // until then.
+  void Settle() const;
+  mutable std::unique_ptr<platform::AsideJob> aside_;
   int width_ = 0, height_ = 0;
   std::uint64_t serial_ = 0;
   mutable std::vector<std::uint8_t> rgb_;

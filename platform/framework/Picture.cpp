@@ -115,6 +115,34 @@ bool IsAbsolute(const std::string& p) {
 
 }  // namespace
 
+TPicture::TPicture() = default;
+
+TPicture::TPicture(const TPicture& other) { *this = other; }
+
+TPicture& TPicture::operator=(const TPicture& other) {
+  if (this == &other) return *this;
+  Settle();
+  other.Settle();
+  width_ = other.width_;
+  height_ = other.height_;
+  serial_ = other.serial_;
+  rgb_ = other.rgb_;
+  pending_ = other.pending_;
+  resource_ = other.resource_;
+  pendingSize_ = other.pendingSize_;
+  return *this;
+}
+
+// The job writes the members declared after it, which go first.
+TPicture::~TPicture() { Settle(); }
+
+void TPicture::Settle() const {
+  if (aside_) {
+    aside_->Wait();
+    aside_.reset();
+  }
+}
+
 void TPicture::LoadFromJpegData(const void* data, std::size_t size) {
   int w = 0, h = 0;
   std::vector<std::uint8_t> rgb;
@@ -138,6 +166,7 @@ void TPicture::LoadFromFile(const std::string& fileName) {
 }
 
 void TPicture::LoadFromJpegResource(const void* data, std::size_t size) {
+  Settle();
   int w = 0, h = 0;
   std::string error = Decode(static_cast<const unsigned char*>(data), size, w, h, nullptr);
   if (!error.empty()) throw EPictureError(error);
@@ -148,6 +177,7 @@ void TPicture::LoadFromJpegResource(const void* data, std::size_t size) {
 }
 
 std::vector<std::uint8_t> TPicture::PixelsAt(int width, int height) const {
+  Settle();
   if (Empty() || width <= 0 || height <= 0) return {};
   if (width == width_ && height == height_) return Pixels();
   // libjpeg-turbo scales by eighths from 1/8 to 16/8 while it decodes, sharper and sooner than
@@ -165,20 +195,30 @@ std::vector<std::uint8_t> TPicture::PixelsAt(int width, int height) const {
 }
 
 const std::vector<std::uint8_t>& TPicture::Pixels() const {
-  if (pending_) {
-    const auto* data = static_cast<const unsigned char*>(pending_);
-    pending_ = nullptr;
-    int w = 0, h = 0;
-    // The header was read at loading, so only damaged data can fail here: it shows black
-    // rather than leave the picture shorter than its size says.
-    if (!Decode(data, pendingSize_, w, h, &rgb_).empty() || w != width_ || h != height_) {
-      rgb_.assign(static_cast<std::size_t>(width_) * height_ * 3, 0);
-    }
-  }
+  Settle();
+  DecodePending();
   return rgb_;
 }
 
+void TPicture::DecodePending() const {
+  if (!pending_) return;
+  const auto* data = static_cast<const unsigned char*>(pending_);
+  pending_ = nullptr;
+  int w = 0, h = 0;
+  // The header was read at loading, so only damaged data can fail here: it shows black
+  // rather than leave the picture shorter than its size says.
+  if (!Decode(data, pendingSize_, w, h, &rgb_).empty() || w != width_ || h != height_) {
+    rgb_.assign(static_cast<std::size_t>(width_) * height_ * 3, 0);
+  }
+}
+
+void TPicture::DecodeAside() {
+  if (aside_ || !pending_) return;
+  aside_ = std::make_unique<platform::AsideJob>([this] { DecodePending(); });
+}
+
 void TPicture::Assign(int width, int height, std::vector<std::uint8_t> rgb) {
+  Settle();
   static std::uint64_t assigned = 0;
   serial_ = ++assigned;
   width_ = width;

@@ -34,6 +34,7 @@ bool CaptureWindow(vcl::TForm& form, int& width, int& height, std::vector<unsign
   const auto h = static_cast<unsigned>(height);
 
   const vcl::x11::UniquePixmap pixmap(dpy, XCreatePixmap(dpy, x->Root(), w, h, static_cast<unsigned>(x->Depth())));
+  x->AwaitFontSetUp();
   std::unique_ptr<XftDraw, decltype(&XftDrawDestroy)> draw(
       XftDrawCreate(dpy, pixmap.get(), x->Vis(), x->Colors()), &XftDrawDestroy);
   if (!draw) return false;

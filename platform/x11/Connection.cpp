@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/System.h"
 #include "platform/x11/Owners.h"
 #include "platform/x11/Window.h"
 
@@ -111,9 +112,17 @@ unsigned long ChannelBits(unsigned value, unsigned long mask) {
   return ((value * top + 127) / 255) << shift;
 }
 
+void Connection::AwaitFontSetUp() {
+  if (fontSetUp_) {
+    fontSetUp_->Wait();
+    fontSetUp_.reset();
+  }
+}
+
 std::shared_ptr<Connection> Connection::Get() {
   static std::shared_ptr<Connection> instance;
   if (!instance) {
+    auto fontSetUp = std::make_unique<platform::AsideJob>([] { FcInit(); });
     Display* dpy = XOpenDisplay(nullptr);
     if (!dpy) {
       std::fputs("cannot open display\n", stderr);
@@ -122,6 +131,7 @@ std::shared_ptr<Connection> Connection::Get() {
     XSetErrorHandler(OnXError);
     XSetIOErrorHandler(OnXIOError);
     instance.reset(new Connection(dpy));
+    instance->fontSetUp_ = std::move(fontSetUp);
   }
   return instance;
 }
@@ -191,6 +201,7 @@ XftFont* Connection::Font(const TFont& font) {
   // the configuration and every installed font, and the sizes of a family find the same file.
   FcPattern*& matched = matches_[std::make_pair(family, font.Bold)];
   if (!matched) {
+    AwaitFontSetUp();
     FcPattern* wanted = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family.c_str(), FC_PIXEL_SIZE,
                                        FcTypeDouble, static_cast<double>(size), FC_WEIGHT, FcTypeInteger,
                                        font.Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR, nullptr);
@@ -208,6 +219,7 @@ XftFont* Connection::Font(const TFont& font) {
       if (!f) FcPatternDestroy(sized);
     }
   }
+  AwaitFontSetUp();
   if (!f) f = XftFontOpenName(dpy_, screen_, "sans-serif");
   if (!f) {
     std::fputs("no font is installed\n", stderr);

@@ -56,6 +56,10 @@ class Connection {
   // The Xft font a TFont maps to; opened once per family, size and weight, from one match of
   // fontconfig per family and weight.
   XftFont* Font(const TFont& font);
+  // fontconfig sets itself up (its configuration and the fonts' list, the start-up's longest
+  // step) beside the program from the display's opening on; this waits for it. Called before
+  // Xft or fontconfig is asked anything.
+  void AwaitFontSetUp();
   // The picture in the server's memory at `width` x `height` (resampled when that is not its
   // own size), uploaded again only when the picture (its Serial) or that size change.
   Pixmap PicturePixmap(const TPicture& picture, int width, int height);
@@ -139,6 +143,8 @@ class Connection {
   MonitorSource monitorSource_ = MonitorSource::Unasked;
   bool keysSet_ = false;
   int xiOpcode_ = 0;  // no extension's opcode: nothing matches it before XInput is asked about
+  // fontconfig's set-up beside the program, until a font or a drawing waits for it.
+  std::unique_ptr<platform::AsideJob> fontSetUp_;
 };
 
 }  // namespace vcl::x11

@@ -335,6 +335,7 @@ void FormWindow::MakeBuffer() {
   Display* dpy = x_->Dpy();
   buffer_ = XCreatePixmap(dpy, xid_, static_cast<unsigned>(width_), static_cast<unsigned>(height_),
                           static_cast<unsigned>(x_->Depth()));
+  x_->AwaitFontSetUp();
   draw_ = XftDrawCreate(dpy, buffer_, x_->Vis(), x_->Colors());
 }
 

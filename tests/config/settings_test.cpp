@@ -93,6 +93,26 @@ TEST(Settings, MissingFileLeavesEveryFieldEmpty) {
   EXPECT_EQ(s.Back + s.Header + s.Anzahl + s.Entries[0].Name + s.Entries[5].Hilfstext, "");
 }
 
+// The brand read alone, before the windows are made, is what the full read gives.
+TEST(Settings, TheBrandReadAloneIsTheFullReadsBack) {
+  const std::vector<std::string> files = {
+      "",
+      "[BACK]\nback=meldor\n",
+      "[back]\r\n  BACK = Zempa \r\n[BACK]\nback=povane\n",
+      "[SUPPORT]\nTEL=1\n[BACK]\nback=\n",
+      "[BACK]\nother=1\n",
+  };
+  for (const std::string& text : files) {
+    SCOPED_TRACE(text);
+    testsupport::TempCd cd;
+    if (!text.empty()) cd.Write("start.ini", text);
+    const std::string path = (cd.Root() / "start.ini").string();
+    MainSettings s;
+    config::ReadMainSettings(path, s);
+    EXPECT_EQ(config::ReadBrandSetting(path), s.Back);
+  }
+}
+
 // A re-read passes each field's current value as the default: a removed key keeps its value,
 // an emptied key empties its field, a missing file changes nothing.
 TEST(Settings, ReReadKeepsWhatTheFileNoLongerSays) {

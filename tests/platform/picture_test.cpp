@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "assets/Assets.h"
@@ -25,6 +26,53 @@ TEST(PictureResource, HasItsSizeAtOnceAndTheSamePixelsAsAnEagerLoad) {
 
   lazy.Assign(2, 1, {1, 2, 3, 4, 5, 6});
   EXPECT_EQ(lazy.Pixels(), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6})) << "Assign replaces it";
+}
+
+// Decoded beside the program (the brand's picture at start-up), a picture is the same whatever
+// its owner does meanwhile: asks for its pixels, copies it, loads or assigns another, or
+// destroys it (the sanitizer build sees a write into a picture that is gone).
+TEST(PictureResource, DecodedAsideItIsTheSameWhateverComesFirst) {
+  const assets::Blob blob = assets::PovanePicture();
+  TPicture eager;
+  eager.LoadFromJpegData(blob.data, blob.size);
+  const std::vector<std::uint8_t> other = {9, 8, 7};
+  for (int first = 0; first < 5; ++first) {
+    SCOPED_TRACE(first);
+    auto picture = std::make_unique<TPicture>();
+    picture->LoadFromJpegResource(blob.data, blob.size);
+    picture->DecodeAside();
+    picture->DecodeAside();  // once is enough
+    EXPECT_EQ(picture->Width(), 580) << "the size is there at once";
+    switch (first) {
+      case 0:
+        EXPECT_EQ(picture->Pixels(), eager.Pixels());
+        break;
+      case 1: {
+        const TPicture copy = *picture;
+        EXPECT_EQ(copy.Pixels(), eager.Pixels());
+        TPicture lazy;
+        lazy.LoadFromJpegResource(blob.data, blob.size);
+        EXPECT_EQ(picture->PixelsAt(290, 210), lazy.PixelsAt(290, 210));
+        break;
+      }
+      case 2:
+        picture->Assign(1, 1, other);
+        EXPECT_EQ(picture->Pixels(), other);
+        break;
+      case 3:
+        picture->LoadFromJpegResource(assets::ZempaPicture().data, assets::ZempaPicture().size);
+        EXPECT_NE(picture->Pixels(), eager.Pixels());
+        break;
+      default:
+        break;
+    }
+    picture.reset();
+  }
+
+  TPicture assigned;
+  assigned.Assign(1, 1, other);
+  assigned.DecodeAside();  // nothing to decode
+  EXPECT_EQ(assigned.Pixels(), other);
 }
 
 TEST(PictureResource, RefusesABrokenHeaderAndShowsABrokenBodyBlackAtItsSize) {
