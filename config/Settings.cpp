@@ -9,8 +9,9 @@ namespace {
 // The reading orders, kept in one place: each takes a record and calls
 // visit(section, key, field) once per read, in order. The readers and the lists of reads are
 // both made from them.
-constexpr const char* kEntrySections[6] = {"BUTTON1", "ButtON2", "ButtON3",
-                                           "ButtON4", "ButtON5", "ButtON6"};
+// The names held in place, not pointed to: each pointer of a table costs the program a
+// relocation at its start.
+constexpr char kEntrySections[6][8] = {"BUTTON1", "ButtON2", "ButtON3", "ButtON4", "ButtON5", "ButtON6"};
 
 template <class Visit>
 void EntryReads(std::array<MenuEntrySettings, 6>& entries, Visit&& visit) {
@@ -22,11 +23,8 @@ void EntryReads(std::array<MenuEntrySettings, 6>& entries, Visit&& visit) {
   }
 }
 
-constexpr const char* kBrandSection = "BACK";
-constexpr const char* kBrandKey = "back";
-
 constexpr auto MainReads = [](MainSettings& s, auto&& visit) {
-  visit(kBrandSection, kBrandKey, s.Back);
+  visit("BACK", "back", s.Back);
   visit("SUPPORT", "HOTLINE", s.Hotline);
   visit("SUPPORT", "TEL", s.Tel);
   visit("SUPPORT", "MAIL", s.Mail);
@@ -81,13 +79,13 @@ SubMenuSettings& TheSubMenuSettings() {
   return settings;
 }
 
-void ReadMainSettings(const std::string& iniPath, MainSettings& s) {
-  ReadInto(iniPath, s, MainReads);
-}
+void ReadMainSettings(const std::string& iniPath, MainSettings& s) { ReadInto(iniPath, s, MainReads); }
 
 std::string ReadBrandSetting(const std::string& iniPath) {
-  const TIniFile ini(iniPath, {{kBrandSection, kBrandKey}});
-  return ini.ReadString(kBrandSection, kBrandKey, MainSettings{}.Back);
+  std::vector<SettingRead> reads = MainSettingsReads();
+  reads.resize(1);
+  const TIniFile ini(iniPath, reads);
+  return ini.ReadString(reads[0].Section, reads[0].Key, MainSettings{}.Back);
 }
 
 void ReadSubMenuSettings(const std::string& iniPath, SubMenuSettings& s) {
@@ -106,8 +104,7 @@ std::vector<SettingRead> MainSettingsReads() { return ReadsOf<MainSettings>(Main
 
 std::vector<SettingRead> SubMenuSettingsReads() { return ReadsOf<SubMenuSettings>(SubMenuReads); }
 
-std::string FormatSettingLine(const std::string& section, const std::string& key,
-                              const std::string& value) {
+std::string FormatSettingLine(const std::string& section, const std::string& key, const std::string& value) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string line = section + "/" + key + "=";
   for (const char ch : value) {

@@ -104,15 +104,17 @@ std::uint32_t GetTickCount();
 // writes is the job's alone; Wait returns once it has run, and the destructor waits too.
 class AsideJob {
  public:
-  explicit AsideJob(std::function<void()> job);
+  // Runs job(context).
+  AsideJob(void (*job)(void*), void* context);
   AsideJob(const AsideJob&) = delete;
   AsideJob& operator=(const AsideJob&) = delete;
   ~AsideJob();
   void Wait();
 
  private:
-  static void Run(AsideJob* self) { self->job_(); }
-  std::function<void()> job_;
+  void Run() { job_(context_); }
+  void (*job_)(void*);
+  void* context_;
   std::uintptr_t thread_ = 0;  // the system's handle of the thread; 0 when none runs
   friend struct AsideStart;
 };

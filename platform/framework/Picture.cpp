@@ -214,7 +214,8 @@ void TPicture::DecodePending() const {
 
 void TPicture::DecodeAside() {
   if (aside_ || !pending_) return;
-  aside_ = std::make_unique<platform::AsideJob>([this] { DecodePending(); });
+  aside_ = std::make_unique<platform::AsideJob>(
+      [](void* self) { static_cast<const TPicture*>(self)->DecodePending(); }, this);
 }
 
 void TPicture::Assign(int width, int height, std::vector<std::uint8_t> rgb) {

@@ -1,25 +1,23 @@
 // A job beside the program's thread, on a POSIX thread.
 #include <pthread.h>
 
-#include <utility>
-
 #include "platform/System.h"
 
 namespace platform {
 
 struct AsideStart {
   static void* Enter(void* self) {
-    AsideJob::Run(static_cast<AsideJob*>(self));
+    static_cast<AsideJob*>(self)->Run();
     return nullptr;
   }
 };
 
-AsideJob::AsideJob(std::function<void()> job) : job_(std::move(job)) {
+AsideJob::AsideJob(void (*job)(void*), void* context) : job_(job), context_(context) {
   pthread_t thread;
   if (pthread_create(&thread, nullptr, &AsideStart::Enter, this) == 0) {
     thread_ = static_cast<std::uintptr_t>(thread);
   } else {
-    job_();
+    Run();
   }
 }
 

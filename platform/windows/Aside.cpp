@@ -7,17 +7,17 @@ namespace platform {
 
 struct AsideStart {
   static DWORD WINAPI Enter(LPVOID self) {
-    AsideJob::Run(static_cast<AsideJob*>(self));
+    static_cast<AsideJob*>(self)->Run();
     return 0;
   }
 };
 
-AsideJob::AsideJob(std::function<void()> job) : job_(std::move(job)) {
+AsideJob::AsideJob(void (*job)(void*), void* context) : job_(job), context_(context) {
   HANDLE thread = CreateThread(nullptr, 0, &AsideStart::Enter, this, 0, nullptr);
   if (thread) {
     thread_ = reinterpret_cast<std::uintptr_t>(thread);
   } else {
-    job_();
+    Run();
   }
 }
 

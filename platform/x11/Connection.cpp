@@ -122,7 +122,7 @@ void Connection::AwaitFontSetUp() {
 std::shared_ptr<Connection> Connection::Get() {
   static std::shared_ptr<Connection> instance;
   if (!instance) {
-    auto fontSetUp = std::make_unique<platform::AsideJob>([] { FcInit(); });
+    auto fontSetUp = std::make_unique<platform::AsideJob>([](void*) { FcInit(); }, nullptr);
     Display* dpy = XOpenDisplay(nullptr);
     if (!dpy) {
       std::fputs("cannot open display\n", stderr);

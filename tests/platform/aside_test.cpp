@@ -18,38 +18,49 @@ bool AwaitFlag(const std::atomic<bool>& flag) {
   return true;
 }
 
+struct Flags {
+  std::atomic<bool> go{false};
+  std::atomic<bool> sawGo{false};
+  std::atomic<bool> started{false};
+  std::atomic<bool> finished{false};
+  std::atomic<int> runs{0};
+};
+
 }  // namespace
 
 TEST(AsideJob, RunsOnceBesideTheCallerAndIsOverWhenWaitReturns) {
-  std::atomic<bool> go{false};
-  std::atomic<bool> sawGo{false};
-  std::atomic<int> runs{0};
-  platform::AsideJob job([&] {
-    // Run at once in the constructor, the job would wait here for a flag that only the
-    // caller sets once the constructor has returned.
-    sawGo = AwaitFlag(go);
-    ++runs;
-  });
-  go = true;
+  Flags flags;
+  platform::AsideJob job(
+      [](void* context) {
+        auto& f = *static_cast<Flags*>(context);
+        // Run at once in the constructor, the job would wait here for a flag that only the
+        // caller sets once the constructor has returned.
+        f.sawGo = AwaitFlag(f.go);
+        ++f.runs;
+      },
+      &flags);
+  flags.go = true;
   job.Wait();
-  EXPECT_TRUE(sawGo) << "the job ran on the caller's thread";
-  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(flags.sawGo) << "the job ran on the caller's thread";
+  EXPECT_EQ(flags.runs, 1);
   job.Wait();
-  EXPECT_EQ(runs, 1) << "a second Wait runs nothing";
+  EXPECT_EQ(flags.runs, 1) << "a second Wait runs nothing";
 }
 
 TEST(AsideJob, TheDestructorWaitsForTheJob) {
-  std::atomic<bool> started{false};
-  std::atomic<bool> finished{false};
+  Flags flags;
   {
-    platform::AsideJob job([&] {
-      started = true;
-      const std::uint32_t begin = platform::GetTickCount();
-      while (platform::GetTickCount() - begin < 50) {
-      }
-      finished = true;
-    });
-    ASSERT_TRUE(AwaitFlag(started));
+    platform::AsideJob job(
+        [](void* context) {
+          auto& f = *static_cast<Flags*>(context);
+          f.started = true;
+          const std::uint32_t begin = platform::GetTickCount();
+          while (platform::GetTickCount() - begin < 50) {
+          }
+          f.finished = true;
+        },
+        &flags);
+    ASSERT_TRUE(AwaitFlag(flags.started));
   }
-  EXPECT_TRUE(finished);
+  EXPECT_TRUE(flags.finished);
 }
