@@ -92,7 +92,7 @@ bool AssociationExists(const std::string& extension);
 // 5 no access, 11 not a program that runs here, 31 no association).
 int ShellOpen(const std::string& file, const std::string& parameters,
                  const std::string& directory, int showCommand);
-// Blocks the only thread for the given milliseconds.
+// Blocks the program's thread for the given milliseconds.
 void Sleep(unsigned milliseconds);
 // Milliseconds since system start, as an unsigned 32-bit count.
 std::uint32_t GetTickCount();
