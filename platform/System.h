@@ -108,7 +108,7 @@ class AsideJob {
   AsideJob(void (*job)(void*), void* context);
   AsideJob(const AsideJob&) = delete;
   AsideJob& operator=(const AsideJob&) = delete;
-  ~AsideJob();
+  ~AsideJob() { Wait(); }
   void Wait();
 
  private:

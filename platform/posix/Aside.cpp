@@ -21,8 +21,6 @@ AsideJob::AsideJob(void (*job)(void*), void* context) : job_(job), context_(cont
   }
 }
 
-AsideJob::~AsideJob() { Wait(); }
-
 void AsideJob::Wait() {
   if (thread_ == 0) return;
   pthread_join(static_cast<pthread_t>(thread_), nullptr);

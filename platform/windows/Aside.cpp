@@ -21,8 +21,6 @@ AsideJob::AsideJob(void (*job)(void*), void* context) : job_(job), context_(cont
   }
 }
 
-AsideJob::~AsideJob() { Wait(); }
-
 void AsideJob::Wait() {
   if (thread_ == 0) return;
   const auto thread = reinterpret_cast<HANDLE>(thread_);

@@ -197,11 +197,11 @@ XftFont* Connection::Font(const TFont& font) {
   const int size = std::max(1, font.Size);
   const auto key = std::make_tuple(family, size, font.Bold);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  AwaitFontSetUp();
   // One fontconfig match per family and weight, its result given each size: matching walks
   // the configuration and every installed font, and the sizes of a family find the same file.
   FcPattern*& matched = matches_[std::make_pair(family, font.Bold)];
   if (!matched) {
-    AwaitFontSetUp();
     FcPattern* wanted = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family.c_str(), FC_PIXEL_SIZE,
                                        FcTypeDouble, static_cast<double>(size), FC_WEIGHT, FcTypeInteger,
                                        font.Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR, nullptr);
@@ -219,7 +219,6 @@ XftFont* Connection::Font(const TFont& font) {
       if (!f) FcPatternDestroy(sized);
     }
   }
-  AwaitFontSetUp();
   if (!f) f = XftFontOpenName(dpy_, screen_, "sans-serif");
   if (!f) {
     std::fputs("no font is installed\n", stderr);
