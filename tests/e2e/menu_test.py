@@ -184,8 +184,16 @@ class MenuTest(unittest.TestCase):
                 return f.read().split()
 
         menu = harness.wait_for(children, what="the traced menu")[0]
-        win = harness.Window(self.x, harness.wait_for(lambda: self.x.windows(pid=int(menu)), timeout=30,
-                                                      what="the traced menu's window")[0])
+        try:
+            ids = harness.wait_for(lambda: self.x.windows(pid=int(menu)), timeout=30,
+                                   what="the traced menu's window")
+        except harness.WaitTimeout as e:
+            with open(trace, errors="replace") as f:
+                calls = [line for line in f if " poll(" not in line][-40:]
+            # What the menu did besides waiting, so that a window that never came can be told.
+            raise harness.WaitTimeout(f"{e}; the tracer's children: {children()}; the menu's last "
+                                      f"calls but its waits: {''.join(calls)}") from None
+        win = harness.Window(self.x, ids[0])
         harness.wait_for(lambda: win.geometry()[2] == 584, what="the main window's size")
         self.x.move(*win.to_screen(420, 40))
         time.sleep(1.0)  # the move and the first paints handled
