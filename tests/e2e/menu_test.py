@@ -183,10 +183,11 @@ class MenuTest(unittest.TestCase):
             with open(f"/proc/{tracer.pid}/task/{tracer.pid}/children") as f:
                 return f.read().split()
 
-        menu = harness.wait_for(children, what="the traced menu")[0]
+        # The tracer's children are read at every look: a first one can be gone by the next (seen
+        # under load, a process of the tracer's own start), and the menu is the one that shows.
         try:
-            ids = harness.wait_for(lambda: self.x.windows(pid=int(menu)), timeout=30,
-                                   what="the traced menu's window")
+            ids = harness.wait_for(lambda: [w for c in children() for w in self.x.windows(pid=int(c))],
+                                   timeout=30, what="the traced menu's window")
         except harness.WaitTimeout as e:
             with open(trace, errors="replace") as f:
                 calls = [line for line in f if " poll(" not in line][-40:]
